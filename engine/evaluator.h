@@ -1,0 +1,148 @@
+// The formula engine: one left-to-right pass over a line of text, with an
+// operator stack and a value stack, and no tokenizer or syntax tree.
+//
+// Strings are Latin-1 byte strings. Nothing here throws: every outcome of a
+// line, errors included, is its result text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "name_table.h"
+#include "opcode.h"
+#include "stack.h"
+
+using VariableTable = NameTable<double>;
+
+class Evaluator {
+public:
+    // Bounds on what one line may make the engine do.
+    static constexpr int MaxActiveCalls = 64;         // user-function calls nested at once
+    static constexpr int MaxCallsPerLine = 10000;     // user-function calls in one line, all statements
+    static constexpr int MaxFix = 1074;               // fixed decimals; no double has more that are not zero
+    static constexpr std::size_t MaxStackHeight = std::size_t{1} << 24;   // entries on any one stack
+    static constexpr std::size_t MaxNameStackBytes = std::size_t{1} << 26;
+
+    // The value an empty value stack yields, and that the value check reports.
+    static constexpr double MissingValue = 1.7976931348623157e308;
+
+    Evaluator();
+    Evaluator(const Evaluator&) = delete;
+    Evaluator& operator=(const Evaluator&) = delete;
+
+    // Evaluates one line and returns its result text, valid until the next
+    // call. A non-null outerVariables is kept for all later lines; the engine
+    // only reads it, so it must outlive them.
+    std::string_view Evaluate(std::string_view expression, const VariableTable* outerVariables = nullptr);
+
+    // Whether the last line's last statement ended in an error.
+    bool LastLineFailed() const { return m_bLastFailed; }
+    // The message of the most recent error; a successful line leaves it alone.
+    const std::string& Message() const { return m_sMessage; }
+
+    std::string_view Reset();
+
+private:
+    // One statement's working line: a private copy, blanks removed and ")"
+    // appended, that the precedence rules overwrite behind the scan position.
+    struct Line {
+        char* text;
+        std::ptrdiff_t length;
+        std::ptrdiff_t pos;
+    };
+    enum class Step { Next, End };  // End: the line is over and m_result holds its text
+
+    // loop (evaluator.cpp)
+    void EvaluateLine(std::string_view expression, const VariableTable* outerVariables, bool inBody);
+    void PrepareLine(std::string& buffer, std::string_view expression) const;
+    Step Scan(Line& line);
+    Step Dispatch(Line& line, unsigned char c);
+    void RemoveFunctionOfPendingAssignment();
+    std::string& LineBuffer(std::size_t depth);
+    bool StacksTooHigh() const;
+
+    // operators (operators.cpp)
+    Step ReduceGroup();
+    bool ApplyOperator(OpCode code, OpCode below);
+    static bool IsBinaryOperator(OpCode code);
+    void ApplyPrecedence(Line& line);
+    void OpenGroup();
+    void HandleEquals(Line& line, Step& step);
+    void PushValue(double value);
+    double PopValue() { return m_valueStack.PopOr(MissingValue); }
+
+    // built-in functions (functions.cpp)
+    void EnterKeywords();
+    const OpCode* FindKeyword(std::string_view name) const;
+    void ApplyFunction(OpCode code);
+    double ToRadians(double x) const;
+    double FromRadians(double r) const;
+
+    // numbers (numbers.cpp)
+    void ScanNumber(Line& line);
+    static double ParseNumber(std::string_view literal);
+    void FormatResult(double value);
+
+    // names, variables and user functions (names.cpp)
+    Step HandleName(Line& line);
+    std::string_view PopName();
+    std::string_view PeekName() const;
+    void Assign(double value);
+    void CompoundAssign(OpCode code, double value);
+    Step DefineFunction(std::string_view name, std::string_view rest);
+    bool CallFunction(std::string_view name, double argument, double& value);
+
+    // commands (commands.cpp)
+    Step RunCommand(unsigned char c);
+    void BuildHelpText();
+    void WriteListing();
+    void WriteStatusLine();
+
+    // errors (errors.cpp)
+    bool CheckValue();
+    Step EndLine(std::string_view text, bool failed);
+    Step Fail(std::string_view detail, std::string_view name, bool textIsMessage);
+    Step AbortStatement(std::string_view detail);
+
+    Stack<OpCode> m_opStack;
+    Stack<double> m_valueStack;
+    NameStack m_nameStack;
+    NameTable<std::string> m_userFunctions;
+    VariableTable m_variables;
+    const VariableTable* m_pOuterVariables = nullptr;
+    NameTable<OpCode> m_keywords;
+    std::string m_sMessage;
+    std::int32_t m_nFix = -1;
+    double m_dLastResult = 0.0;
+    std::int32_t m_nOutputMode = op::Dec;
+    std::int32_t m_nAngleMode = op::Rad;
+    std::uint8_t m_bOperandPushed = 0;
+    std::uint8_t m_bLastWasOperand = 0;
+
+    // Beyond the language's own state: the text handed back, the working
+    // lines of the nested evaluations, and the bounds' counters.
+    std::string m_result;
+    std::string m_sHelp;
+    std::vector<std::unique_ptr<std::string>> m_lineBuffers;
+    std::size_t m_nDepth = 0;
+    int m_nActiveCalls = 0;
+    int m_nCallsThisLine = 0;
+    bool m_bAbortStatement = false;
+    bool m_bStackOverflow = false;
+    bool m_bLastFailed = false;
+};
+
+// Reads the longest decimal number at the start of text, after white space:
+// an optional sign, digits with at most one ".", an optional exponent. No
+// hexadecimal, no infinity or NaN words, the same whatever the C locale; 0
+// when there is none. Correctly rounded; beyond the double range an infinity
+// or 0, as the standard library's reader gives.
+double ReadDecimal(std::string_view text);
+
+// The 32-bit integer of a value: truncated toward zero to 64 bits, the low
+// 32 bits kept; 0 for a NaN or a magnitude of 2^63 or more.
+std::int32_t IntegerOf(double value);

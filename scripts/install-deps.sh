@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need; does nothing when
+# they are all there. Usage: scripts/install-deps.sh [host|all]
+#   host: compilers, CMake, test and benchmark libraries, line editing
+#   all:  host, plus the MinGW-w64 cross compilers and Wine for the DLL
+set -euo pipefail
+want=${1:-all}
+
+host_pkgs=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libedit-dev
+           clang libclang-rt-14-dev python3 bc libmuparser-dev libmatheval-dev)
+dll_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-tools
+          wine wine64 wine32:i386 libwine:i386)
+
+pkgs=("${host_pkgs[@]}")
+[ "$want" = all ] && pkgs+=("${dll_pkgs[@]}")
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$'; then
+  dpkg --print-foreign-architectures | grep -qx i386 || "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
