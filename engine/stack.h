@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,14 +58,14 @@ class NameStack {
 public:
     void Push(std::string_view name) {
         m_starts.push_back(m_bytes.size());
-        m_bytes.append(name);
+        m_bytes.insert(m_bytes.end(), name.begin(), name.end());
     }
     // The view stays valid until the next Push.
     std::string_view Pop() {
         std::size_t start = m_starts.back();
         m_starts.pop_back();
         std::string_view name(m_bytes.data() + start, m_bytes.size() - start);
-        m_bytes.resize(start);  // keeps the bytes in place: no reallocation when shrinking
+        m_bytes.resize(start);  // a vector leaves the popped bytes in place until the next Push
         return name;
     }
     std::string_view Top() const {
@@ -103,7 +102,7 @@ private:
         }
     }
 
-    std::string m_bytes;
+    std::vector<char> m_bytes;
     std::vector<std::size_t> m_starts;
     std::size_t m_floor = 0;
 };

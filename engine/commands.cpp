@@ -1,0 +1,82 @@
+// The one-character commands that end a line with a text of their own:
+// help "?", listing "$", reset "#" and the status line (byte 0xA7).
+#include <charconv>
+
+#include "evaluator.h"
+
+namespace {
+constexpr const char* HelpLines[] = {
+    "",
+    "Berechnen wie auf Papier.",
+    "Eingabe der gesamten Berechnungsformel:",
+    "1+2*pow(3,4)-sqr(abs(-2))  ==>  159",
+    "",
+    "Variablenzuweisung (alpha = sin(pi/2))",
+    "Zahlensysteme (65 = 1000001b = 0x41 = 'A)",
+    "Benutzerfunktionen (sincos := sin(x)/cos(x))",
+    "",
+    "Operatoren und Funktionen:",
+    "+  -  *  /  %  ~  !  &  |  ^  ==  !=  >  < ",
+    ">=  <=  =  +=  -=  *=  /=  $  #  @  \xA7  ?",
+};
+
+void AppendListingValue(std::string& out, double value, std::int32_t fix) {
+    char buffer[16 + 309 + Evaluator::MaxFix];
+    char* end = fix < 0 ? std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 6).ptr
+                        : std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
+    out.append(buffer, end);
+}
+
+void AppendVariables(std::string& out, const VariableTable& table, std::int32_t fix) {
+    table.ForEach([&](std::string_view name, double value) {
+        out.append("[").append(name).append("] = ");
+        AppendListingValue(out, value, fix);
+        out.push_back('\n');
+    });
+}
+}  // namespace
+
+// Operators read before a command are dropped unapplied; the value and name
+// stacks keep what they hold.
+Evaluator::Step Evaluator::RunCommand(unsigned char c) {
+    m_opStack.Clear();
+    switch (c) {
+        case '?': m_result = m_sHelp; break;
+        case '$': WriteListing(); break;
+        case '#': m_result = Reset(); break;
+        default: WriteStatusLine(); break;
+    }
+    m_bLastFailed = false;
+    return Step::End;
+}
+
+// The keywords never change after construction, so neither does the help.
+void Evaluator::BuildHelpText() {
+    m_sHelp = "Mintor 1.0\n";
+    for (const char* line : HelpLines) m_sHelp.append(line).push_back('\n');
+    int count = 0;
+    m_keywords.ForEach([&](std::string_view name, OpCode) {
+        m_sHelp.append(name).push_back(' ');
+        if (++count % 10 == 0) m_sHelp.push_back('\n');
+    });
+}
+
+void Evaluator::WriteListing() {
+    m_result.clear();
+    AppendVariables(m_result, m_variables, m_nFix);
+    if (m_pOuterVariables) AppendVariables(m_result, *m_pOuterVariables, m_nFix);
+    m_userFunctions.ForEach([&](std::string_view name, const std::string& body) {
+        m_result.append("[").append(name).append("] = ").append(body).push_back('\n');
+    });
+}
+
+void Evaluator::WriteStatusLine() {
+    char buffer[16];
+    char* end = std::to_chars(buffer, std::end(buffer), m_nFix).ptr;
+    const char* angle = m_nAngleMode == op::Deg ? "DEG" : m_nAngleMode == op::Gon ? "GON" : "RAD";
+    const char* mode = m_nOutputMode == op::Bin   ? "BIN"
+                       : m_nOutputMode == op::Hex ? "HEX"
+                       : m_nOutputMode == op::Chr ? "CHR"
+                                                  : "DEC";
+    m_result.assign("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
+}

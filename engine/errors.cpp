@@ -1,0 +1,42 @@
+// Error detection and the early ends of a line.
+//
+// Every early end empties the operator stack and keeps the value and name
+// stacks, which the next line meets.
+#include <cmath>
+
+#include "evaluator.h"
+
+namespace {
+constexpr std::string_view ErrorPrefix = "Syntax Error: ";
+}
+
+// A missing value (the marker an empty stack yields) or a NaN on top of the
+// value stack ends the line.
+bool Evaluator::CheckValue() {
+    if (m_valueStack.Count() == 0) return true;
+    double top = m_valueStack.Top();
+    if (top != MissingValue && !std::isnan(top)) return true;
+    m_valueStack.Pop();
+    m_sMessage.assign(ErrorPrefix).append("value");
+    return false;
+}
+
+Evaluator::Step Evaluator::EndLine(std::string_view text, bool failed) {
+    m_opStack.Clear();
+    if (text.data() != m_result.data()) m_result.assign(text);
+    m_bLastFailed = failed;
+    return Step::End;
+}
+
+// The line's text is the message, or "0" for the errors that answer so.
+Evaluator::Step Evaluator::Fail(std::string_view detail, std::string_view name, bool textIsMessage) {
+    m_sMessage.assign(ErrorPrefix).append(detail).append(name);
+    return EndLine(textIsMessage ? std::string_view(m_sMessage) : std::string_view("0"), true);
+}
+
+// A bound was reached: the statement ends as a whole, through every body
+// evaluation it is nested in, applying nothing more on the way out.
+Evaluator::Step Evaluator::AbortStatement(std::string_view detail) {
+    m_bAbortStatement = true;
+    return Fail(detail, {}, true);
+}

@@ -1,0 +1,117 @@
+// The 25 built-in words: functions of the value stack, and the words that
+// switch output mode, angle unit and fixed decimals.
+#include <algorithm>
+#include <cmath>
+
+#include "evaluator.h"
+
+namespace {
+struct Keyword {
+    const char* name;
+    OpCode code;
+};
+
+// The order of entry fixes the order within a hash bucket, and so the order
+// of the help listing.
+constexpr Keyword Keywords[] = {
+    {"sin", op::Sin},   {"cos", op::Cos},     {"tan", op::Tan},     {"acos", op::Acos}, {"asin", op::Asin},
+    {"atan", op::Atan}, {"dec", op::Dec},     {"hex", op::Hex},     {"bin", op::Bin},   {"chr", op::Chr},
+    {"rad", op::Rad},   {"deg", op::Deg},     {"gon", op::Gon},     {"pow", op::Pow},   {"sqr", op::Sqr},
+    {"sqrt", op::Sqrt}, {"exp", op::Exp},     {"log", op::Log},     {"log10", op::Log10}, {"cube", op::Cube},
+    {"abs", op::Abs},   {"int", op::Int},     {"fract", op::Fract}, {"fak", op::Fak},   {"fix", op::Fix},
+};
+constexpr std::size_t LongestKeyword = 5;
+
+constexpr double Pi = 3.141592653589793;
+constexpr double DegreeFactor = 0.005555555555555556;  // the double nearest 1/180
+constexpr double GonFactor = 0.005;
+constexpr double Log2E = 1.4426950408889634;
+
+// The count-down product; it ends early once the product is infinite, since
+// it stays infinite from there (and the counter stops moving from 2^64 up).
+double CountDownProduct(double x) {
+    double product = 1.0;
+    for (double n = x; n > 0 && !std::isinf(product); n -= 1) product *= n;
+    return product;
+}
+}  // namespace
+
+void Evaluator::EnterKeywords() {
+    for (const Keyword& keyword : Keywords) m_keywords.Set(keyword.name) = keyword.code;
+}
+
+// Keywords match in any letter case.
+const OpCode* Evaluator::FindKeyword(std::string_view name) const {
+    if (name.size() > LongestKeyword) return nullptr;
+    char lower[LongestKeyword];
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return m_keywords.Find(std::string_view(lower, name.size()));
+}
+
+double Evaluator::ToRadians(double x) const {
+    if (m_nAngleMode == op::Deg) return (Pi * x) * DegreeFactor;
+    if (m_nAngleMode == op::Gon) return (Pi * x) * GonFactor;
+    return x;
+}
+
+double Evaluator::FromRadians(double r) const {
+    if (m_nAngleMode == op::Deg) return (r * 180.0) / Pi;
+    if (m_nAngleMode == op::Gon) return (r * 200.0) / Pi;
+    return r;
+}
+
+// Codes that are no function (markers, ":") do nothing.
+void Evaluator::ApplyFunction(OpCode code) {
+    switch (code) {
+        case op::Sin: PushValue(std::sin(ToRadians(PopValue()))); return;
+        case op::Cos: PushValue(std::cos(ToRadians(PopValue()))); return;
+        case op::Tan: PushValue(std::tan(ToRadians(PopValue()))); return;
+        case op::Acos: PushValue(FromRadians(std::acos(PopValue()))); return;
+        case op::Asin: PushValue(FromRadians(std::asin(PopValue()))); return;
+        case op::Atan: PushValue(FromRadians(std::atan2(PopValue(), 1.0))); return;
+        case op::Pow: {
+            double exponent = PopValue();
+            double base = PopValue();
+            PushValue(std::pow(base, exponent));
+            return;
+        }
+        case op::Sqr: {
+            double x = PopValue();
+            PushValue(x * x);
+            return;
+        }
+        case op::Cube: {
+            double x = PopValue();
+            PushValue((x * x) * x);
+            return;
+        }
+        case op::Sqrt: PushValue(std::sqrt(PopValue())); return;
+        case op::Exp: PushValue(std::exp2(PopValue() * Log2E)); return;
+        case op::Log: PushValue(std::log(PopValue())); return;
+        case op::Log10: PushValue(std::log10(PopValue())); return;
+        case op::Abs: PushValue(std::fabs(PopValue())); return;
+        case op::Int: PushValue(IntegerOf(PopValue())); return;
+        case op::Fract: {
+            double x = PopValue();
+            PushValue(x - IntegerOf(x));
+            return;
+        }
+        case op::Fak: PushValue(CountDownProduct(PopValue())); return;
+        case op::Fix: {
+            std::int32_t count = IntegerOf(PopValue());
+            m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{MaxFix});
+            return;
+        }
+        case op::Dec: case op::Hex: case op::Bin: case op::Chr:
+            m_nOutputMode = code;
+            return;
+        case op::Rad: case op::Deg: case op::Gon:
+            m_nAngleMode = code;
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,113 @@
+// Names: keywords, user functions, assignment targets and variables, in
+// that order; the assignments; defining and calling user functions.
+#include "evaluator.h"
+
+namespace {
+constexpr std::string_view EmptyName = "+ERR+";
+constexpr std::string_view Parameter = "x";
+
+bool IsLetterOrDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A name followed by "=" (not "=="), "+=", "-=", "*=", "/=" or ":=".
+bool IsFollowedByAssignment(const char* after) {
+    if (after[0] == '=') return after[1] != '=';
+    return after[1] == '=' &&
+           (after[0] == '+' || after[0] == '-' || after[0] == '*' || after[0] == '/' || after[0] == ':');
+}
+}  // namespace
+
+std::string_view Evaluator::PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
+std::string_view Evaluator::PeekName() const { return m_nameStack.Count() ? m_nameStack.Top() : EmptyName; }
+
+// The scan position is left on the name's last character. A character that
+// begins no name gives the empty name, which is never defined.
+Evaluator::Step Evaluator::HandleName(Line& line) {
+    std::ptrdiff_t end = line.pos;
+    while (end < line.length && IsLetterOrDigit(line.text[end])) ++end;
+    std::string_view name(line.text + line.pos, static_cast<std::size_t>(end - line.pos));
+    if (name.empty()) return Fail("var ", name, false);
+    line.pos = end - 1;
+
+    if (const OpCode* code = FindKeyword(name)) {
+        m_opStack.Push(op::Stop);
+        m_opStack.Push(*code);
+        return Step::Next;
+    }
+    if (m_userFunctions.Find(name)) {
+        m_nameStack.Push(name);
+        m_opStack.Push(op::Stop);
+        m_opStack.Push(op::Call);
+        return Step::Next;
+    }
+    // The working line ends in ")" and is terminated, so two characters
+    // after a name can always be read.
+    if (IsFollowedByAssignment(line.text + end)) {
+        m_nameStack.Push(name);
+        return Step::Next;
+    }
+    const double* value = m_pOuterVariables ? m_pOuterVariables->Find(name) : nullptr;
+    if (!value) value = m_variables.Find(name);
+    if (!value) return Fail("var ", name, false);
+    PushValue(*value);
+    return Step::Next;
+}
+
+void Evaluator::Assign(double value) {
+    m_variables.Set(PopName()) = value;
+    PushValue(value);
+}
+
+// Works on the name's value in the engine's own variables (0 for a new
+// name); a caller's table is never the old value.
+void Evaluator::CompoundAssign(OpCode code, double value) {
+    double& variable = m_variables.Set(PopName());
+    if (code == op::AddAssign) variable += value;
+    if (code == op::SubAssign) variable -= value;
+    if (code == op::MulAssign) variable *= value;
+    if (code == op::DivAssign) variable /= value;
+    PushValue(variable);
+}
+
+// rest is the working line after ":=", with its closing ")".
+Evaluator::Step Evaluator::DefineFunction(std::string_view name, std::string_view rest) {
+    if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, true);
+    std::string_view body = rest.substr(0, rest.size() - 1);
+    m_userFunctions.Set(name).assign(body);
+    m_result.assign(name).append(" := ").append(body);
+    m_opStack.Clear();
+    m_bLastFailed = false;
+    return Step::End;
+}
+
+// Evaluates the body with x bound to the argument; the value is the decimal
+// reading of the body's result text. The caller's stacks are sealed off for
+// the time of the call and come back exactly as they were. Returns false
+// when a bound on calls stops the statement.
+bool Evaluator::CallFunction(std::string_view name, double argument, double& value) {
+    if (m_nActiveCalls >= MaxActiveCalls || m_nCallsThisLine >= MaxCallsPerLine) {
+        AbortStatement("recursion");
+        return false;
+    }
+    ++m_nActiveCalls;
+    ++m_nCallsThisLine;
+
+    const double* outerX = m_variables.Find(Parameter);
+    bool hadX = outerX != nullptr;
+    double keptX = hadX ? *outerX : 0.0;
+    m_variables.Set(Parameter) = argument;
+
+    const std::string* body = m_userFunctions.Find(name);
+    StackSeal ops = m_opStack.Seal();
+    StackSeal values = m_valueStack.Seal();
+    StackSeal names = m_nameStack.Seal();
+    EvaluateLine(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, true);
+    value = ReadDecimal(m_result);
+    m_opStack.Unseal(ops);
+    m_valueStack.Unseal(values);
+    m_nameStack.Unseal(names);
+
+    if (hadX) m_variables.Set(Parameter) = keptX;
+    else m_variables.Remove(Parameter);
+    --m_nActiveCalls;
+    return !m_bAbortStatement;
+}

@@ -1,0 +1,101 @@
+// Numbers on the way in (the literal scanner) and on the way out (the result
+// text in the current output mode).
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "evaluator.h"
+
+namespace {
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A hexadecimal literal's characters add in with these values; ".", "x",
+// "+" and "-", which the scanner also takes, give -2, 33, -5 and -3.
+int HexValue(char c) {
+    char lower = ToLower(c);
+    return lower < 'a' ? lower - 48 : lower - 87;
+}
+
+// Whether the literal goes on with c, given the character taken before it.
+bool ExtendsLiteral(char c, char previous) {
+    return IsHexDigit(c) || c == '.' || (c == 'x' && ToLower(previous) == '0') ||
+           ((c == '+' || c == '-') && ToLower(previous) == 'e');
+}
+
+void AppendPadded(std::string& out, const char* first, const char* last, std::ptrdiff_t width) {
+    for (std::ptrdiff_t pad = width - (last - first); pad > 0; --pad) out.push_back(' ');
+    out.append(first, last);
+}
+}  // namespace
+
+std::int32_t IntegerOf(double value) {
+    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))));
+}
+
+// The scan position is left on the literal's last character; after a unary
+// minus that character becomes ")", which applies the minus at once.
+void Evaluator::ScanNumber(Line& line) {
+    std::ptrdiff_t start = line.pos;
+    std::ptrdiff_t end = start + 1;
+    while (end < line.length && ExtendsLiteral(line.text[end], line.text[end - 1])) ++end;
+    PushValue(ParseNumber(std::string_view(line.text + start, static_cast<std::size_t>(end - start))));
+    line.pos = end - 1;
+    if (m_opStack.Count() && m_opStack.Top() == op::Negate) {
+        line.text[end - 1] = ')';
+        line.pos = end - 2;
+    }
+}
+
+double Evaluator::ParseNumber(std::string_view literal) {
+    if (literal.size() > 2 && literal[0] == '0' && literal[1] == 'x') {
+        double value = 0.0;
+        for (char c : literal.substr(2)) value = value * 16.0 + HexValue(c);
+        return value;
+    }
+    if (literal.back() == 'b') {
+        double value = 0.0;
+        for (char c : literal.substr(0, literal.size() - 1)) value = value * 2.0 + (c == '1' ? 1.0 : 0.0);
+        return value;
+    }
+    return ReadDecimal(literal);
+}
+
+void Evaluator::FormatResult(double value) {
+    // Enough for the widest fixed form: 309 integer digits, the point and MaxFix decimals.
+    char buffer[16 + 309 + MaxFix];
+    char* end = buffer;
+    m_result.clear();
+    switch (m_nOutputMode) {
+        case op::Hex:
+            m_result.append("0x");
+            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(IntegerOf(value)), 16).ptr;
+            m_result.append(buffer, end);
+            return;
+        case op::Bin:
+            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(IntegerOf(value)), 2).ptr;
+            m_result.append(buffer, end);
+            return;
+        case op::Chr: {
+            // Character, tab, hexadecimal code, tab, decimal code. A character
+            // code of 0 ends the text there, so it stays empty.
+            std::int32_t n = IntegerOf(value);
+            char character = static_cast<char>(static_cast<std::uint32_t>(n) & 0xFF);
+            if (character == '\0') return;
+            m_result.push_back(character);
+            m_result.append("\t0x");
+            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(n), 16).ptr;
+            AppendPadded(m_result, buffer, end, 2);
+            m_result.push_back('\t');
+            end = std::to_chars(buffer, std::end(buffer), n).ptr;
+            AppendPadded(m_result, buffer, end, 3);
+            return;
+        }
+        default:
+            if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
+            else end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, m_nFix).ptr;
+            m_result.append(buffer, end);
+            return;
+    }
+}

@@ -1,0 +1,176 @@
+// The operator machine: reduction at ")", what each operator does when it is
+// applied, and the one precedence rule (products and quotients first).
+//
+// Operators wait on the stack until a ")" applies them from the top down,
+// that is right to left; "+", "-", "*" and "/" correct for that by looking
+// at the operator below them, so chains of them come out left to right.
+#include <climits>
+#include <cmath>
+
+#include "evaluator.h"
+
+namespace {
+// A comparison with a NaN operand counts as both "less" and "equal".
+bool Less(double a, double b) { return std::isnan(a) || std::isnan(b) || a < b; }
+bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b; }
+}  // namespace
+
+void Evaluator::PushValue(double value) {
+    m_valueStack.Push(value);
+    m_bOperandPushed = 1;
+}
+
+// Applies every operator down to the nearest "Stop" under an applied one and
+// removes that "Stop".
+Evaluator::Step Evaluator::ReduceGroup() {
+    for (;;) {
+        OpCode code = m_opStack.PopOr(op::Err);
+        OpCode below = m_opStack.TopOr(op::Stop);
+        if (!ApplyOperator(code, below)) return EndLine(m_sMessage, true);
+        if (below == op::Stop) break;
+    }
+    if (!CheckValue()) return EndLine(m_sMessage, true);
+    if (m_opStack.Count()) m_opStack.Pop();
+    return Step::Next;
+}
+
+// Returns false when a user-function call ended the statement.
+bool Evaluator::ApplyOperator(OpCode code, OpCode below) {
+    switch (code) {
+        case '+': case '-': case '*': case '/': {
+            double b = PopValue();
+            double a = PopValue();
+            if (code == '+') PushValue(below == '-' ? a - b : a + b);
+            if (code == '-') PushValue(below == '-' ? a + b : a - b);
+            if (code == '*') PushValue(below == '/' ? a / b : a * b);
+            if (code == '/') PushValue(below == '/' ? a * b : a / b);
+            return true;
+        }
+        case '%': {
+            std::int32_t b = IntegerOf(PopValue());
+            std::int32_t a = IntegerOf(PopValue());
+            // No defined remainder here: the missing value makes the line's check fail.
+            if (b == 0 || (a == INT32_MIN && b == -1)) PushValue(MissingValue);
+            else PushValue(a % b);
+            return true;
+        }
+        case '&': case '|': case '^': {
+            std::int32_t b = IntegerOf(PopValue());
+            std::int32_t a = IntegerOf(PopValue());
+            PushValue(code == '&' ? (a & b) : code == '|' ? (a | b) : (a ^ b));
+            return true;
+        }
+        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual: {
+            double b = PopValue();
+            double a = PopValue();
+            bool result = code == '<'                ? Less(a, b)
+                          : code == '>'              ? !Less(a, b) && !Same(a, b)
+                          : code == op::LessEqual    ? Less(a, b) || Same(a, b)
+                          : code == op::GreaterEqual ? !Less(a, b)
+                          : code == op::Equal        ? Same(a, b)
+                                                     : !Same(a, b);
+            PushValue(result ? 1.0 : 0.0);
+            return true;
+        }
+        case '!':
+            if (m_valueStack.Count()) {
+                double x = m_valueStack.Pop();
+                PushValue(Same(x, 0.0) ? 1.0 : 0.0);
+            } else {
+                PushValue(0.0);
+            }
+            return true;
+        case '~':
+            PushValue(~IntegerOf(PopValue()));
+            return true;
+        case op::Negate:
+            PushValue(-PopValue());
+            return true;
+        case '=':
+            Assign(PopValue());
+            return true;
+        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
+            CompoundAssign(code, PopValue());
+            return true;
+        case op::Call: {
+            double argument = PopValue();
+            double value = 0.0;
+            if (!CallFunction(PopName(), argument, value)) return false;
+            PushValue(value);
+            return true;
+        }
+        default:
+            ApplyFunction(code);
+            return true;
+    }
+}
+
+bool Evaluator::IsBinaryOperator(OpCode code) {
+    switch (code) {
+        case '%': case '&': case '*': case '+': case '-': case '/': case '<': case '=': case '>':
+        case '^': case '|':
+        case op::NotEqual: case op::MulAssign: case op::AddAssign: case op::SubAssign:
+        case op::DivAssign: case op::LessEqual: case op::Equal: case op::GreaterEqual:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// After an operator of the lower level arrives on top of a pending product
+// or quotient, the operand before it is overwritten with ")" and the scan
+// steps back: that ")" closes the product first, then the operator is read
+// again.
+void Evaluator::ApplyPrecedence(Line& line) {
+    if (m_bOperandPushed || m_opStack.Count() == 0) return;
+    OpCode top = m_opStack.Top();
+    if (!IsBinaryOperator(top) || top == '*' || top == '/') return;
+    m_opStack.Pop();
+    OpCode below = m_opStack.TopOr(op::Stop);
+    // At the first character there is no operand to overwrite; that only
+    // happens when a ")" has brought a previous line's operators to the top.
+    if ((below == '*' || below == '/') && line.pos >= 1) {
+        line.text[line.pos - 1] = ')';
+        line.pos -= 2;
+    } else {
+        m_opStack.Push(top);
+    }
+}
+
+// After a binary operator no marker is pushed, so the parenthesised part
+// joins that operator's group.
+void Evaluator::OpenGroup() {
+    if (!(m_opStack.Count() && IsBinaryOperator(m_opStack.Top()))) m_opStack.Push(op::Stop);
+}
+
+// "=" makes a two-character operator after "!*+-/<=>", a definition after
+// ":", and an assignment otherwise; "fix=3" works like "fix(3)".
+void Evaluator::HandleEquals(Line& line, Step& step) {
+    if (line.pos == 0) {
+        step = Fail("'='", {}, false);
+        return;
+    }
+    OpCode combined = 0;
+    switch (line.text[line.pos - 1]) {
+        case '!': combined = op::NotEqual; break;
+        case '*': combined = op::MulAssign; break;
+        case '+': combined = op::AddAssign; break;
+        case '-': combined = op::SubAssign; break;
+        case '/': combined = op::DivAssign; break;
+        case '<': combined = op::LessEqual; break;
+        case '=': combined = op::Equal; break;
+        case '>': combined = op::GreaterEqual; break;
+        case ':': {
+            if (m_opStack.Count()) m_opStack.Pop();
+            std::string_view name = PopName();
+            std::string_view rest(line.text + line.pos + 1, static_cast<std::size_t>(line.length - line.pos - 1));
+            step = DefineFunction(name, rest);
+            return;
+        }
+        default:
+            if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
+            return;
+    }
+    if (m_opStack.Count()) m_opStack.Pop();
+    m_opStack.Push(combined);
+}

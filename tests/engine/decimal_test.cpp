@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "evaluator.h"
+
+namespace {
+struct Reading {
+    const char* text;
+    double value;
+};
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TEST(ReadDecimal, ReadsTheLongestLeadingDecimalNumber) {
+    const Reading readings[] = {
+        {"159", 159},         {"  \t\n\v\f\r-2.5", -2.5}, {"+7", 7},          {"1.5.2", 1.5},
+        {"65dec", 65},        {"1e", 1},                  {"1e+", 1},         {"1e+5", 1e5},
+        {"2.5E-3", 2.5e-3},   {"5.", 5},                  {".5", 0.5},        {"0x41", 0},
+        {"0x", 0},            {"inf", 0},                 {"nan", 0},         {"Syntax Error: value", 0},
+        {"", 0},              {"-", 0},                   {".", 0},           {"101", 101},
+        {"7\t0x37\t 55", 7},  {"0.30000000000000004", 0.30000000000000004},  {"1,5", 1},
+        {"9007199254740993", 9007199254740992.0},
+    };
+    for (const Reading& r : readings) EXPECT_EQ(ReadDecimal(r.text), r.value) << r.text;
+}
+
+TEST(ReadDecimal, FollowsTheStandardReaderAtTheEndsOfTheRange) {
+    const Reading readings[] = {
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1.797693134862316e308", Inf},
+        {"-1e309", -Inf},
+        {"1e99999999999999999999", Inf},
+        {"1e-400", 0},
+        {"0.0000001e-330", 0},
+        {"4.9e-324", 4.9e-324},
+    };
+    for (const Reading& r : readings) EXPECT_EQ(ReadDecimal(r.text), r.value) << r.text;
+    EXPECT_TRUE(std::signbit(ReadDecimal("-1e-400")));
+}
+
+TEST(ReadDecimal, IgnoresTheLocale) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale here";
+    EXPECT_EQ(ReadDecimal("1.5"), 1.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(ReadDecimal, ReadsAVeryLongNumber) {
+    std::string digits(1'000'000, '1');
+    EXPECT_EQ(ReadDecimal(digits), Inf);
+    std::string fraction = "0." + std::string(1'000'000, '0') + "1";
+    EXPECT_EQ(ReadDecimal(fraction), 0.0);
+    EXPECT_EQ(ReadDecimal("0." + std::string(1000, '3')), 1.0 / 3.0);
+}
+}  // namespace

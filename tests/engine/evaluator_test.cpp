@@ -1,0 +1,74 @@
+// What the case files cannot show: a caller's variable table, the help
+// text's shape, and engines side by side.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "evaluator.h"
+
+namespace {
+std::string Eval(Evaluator& engine, std::string_view line) { return std::string(engine.Evaluate(line)); }
+
+TEST(OuterVariables, AreReadFirstListedAndNeverWritten) {
+    VariableTable outer;
+    outer.Set("rate") = 0.5;
+    outer.Set("pi") = 3;
+    Evaluator engine;
+    EXPECT_EQ(Eval(engine, "rate*4"), "0");  // not lent yet
+    EXPECT_EQ(std::string(engine.Evaluate("rate*4", &outer)), "2");
+    EXPECT_EQ(Eval(engine, "pi"), "3");    // the caller's table is kept and read first
+    EXPECT_EQ(Eval(engine, "rate=9"), "9");
+    EXPECT_EQ(*outer.Find("rate"), 0.5);   // assignments go to the engine's own table
+    EXPECT_EQ(Eval(engine, "rate"), "0.5");
+    EXPECT_EQ(Eval(engine, "rate+=1"), "10");  // the old value is the engine's own
+    EXPECT_EQ(Eval(engine, "$"), "[rate] = 10\n[pi] = 3.14159\n[e] = 2.71828\n[rate] = 0.5\n[pi] = 3\n");
+}
+
+TEST(OuterVariables, AnOuterXHidesTheArgument) {
+    VariableTable outer;
+    outer.Set("x") = 100;
+    Evaluator engine;
+    engine.Evaluate("f:=x+1", &outer);
+    EXPECT_EQ(Eval(engine, "f(1)"), "101");
+}
+
+TEST(OuterVariables, AnEmptyNameInTheCallersTableIsStillNoName) {
+    VariableTable outer;
+    outer.Set("") = 1;
+    Evaluator engine;
+    EXPECT_EQ(std::string(engine.Evaluate("_", &outer)), "0");
+    EXPECT_EQ(engine.Message(), "Syntax Error: var ");
+}
+
+TEST(HelpText, EndsWithThreeLinesOfKeywords) {
+    Evaluator engine;
+    std::string help = Eval(engine, "?");
+    ASSERT_GE(help.size(), 2u);
+    EXPECT_EQ(help.substr(help.size() - 2), "n ");  // "atan " with no line feed
+    std::string names = help.substr(help.find("?\n") + 2);
+    std::size_t first = names.find('\n');
+    std::size_t second = names.find('\n', first + 1);
+    EXPECT_EQ(std::count(names.begin(), names.begin() + static_cast<long>(first), ' '), 10);
+    EXPECT_EQ(std::count(names.begin() + static_cast<long>(first), names.begin() + static_cast<long>(second), ' '), 10);
+    EXPECT_EQ(names.find('\n', second + 1), std::string::npos);
+    EXPECT_EQ(std::count(names.begin() + static_cast<long>(second), names.end(), ' '), 5);
+    EXPECT_FALSE(engine.LastLineFailed());
+}
+
+TEST(Engines, ShareNothing) {
+    Evaluator first;
+    Evaluator second;
+    EXPECT_EQ(Eval(first, "a=1;hex;fix=2"), "0x0");
+    EXPECT_EQ(Eval(second, "a"), "0");
+    EXPECT_EQ(Eval(second, "1/4"), "0.25");
+}
+
+TEST(Engines, TheResultViewLastsUntilTheNextLine) {
+    Evaluator engine;
+    std::string_view text = engine.Evaluate("f:=x*2");
+    EXPECT_EQ(text, "f := x*2");
+    std::string kept(text);
+    EXPECT_EQ(Eval(engine, "f(21)"), "42");
+    EXPECT_EQ(kept, "f := x*2");
+}
+}  // namespace
