@@ -1,0 +1,11 @@
+// Batch use: every line of an input stream is one evaluation.
+#pragma once
+
+#include "report.h"
+
+enum class BatchEnd { LastSucceeded, LastFailed, ReadError };
+
+// Reads fd to its end in large blocks and reports each line. A final line
+// without a line feed counts; a carriage return before the line feed is
+// dropped, so files with CR LF line ends read as expected.
+BatchEnd RunBatch(int fd, Reporter& reporter);

@@ -1,0 +1,31 @@
+// One engine for the whole process, with the text conversion at its edge.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "evaluator.h"
+
+struct LineResult {
+    std::string_view text;     // the result text, Latin-1
+    bool failed;               // the line's last statement ended in an error
+    std::string_view message;  // the engine's last error message, Latin-1
+};
+
+class Calculator {
+public:
+    // passBytes: input and output are Latin-1 already, no UTF-8 conversion.
+    explicit Calculator(bool passBytes) : m_bPassBytes(passBytes) {}
+
+    // Evaluates one line as typed or read. The views in the result are valid
+    // until the next call.
+    LineResult Evaluate(std::string_view line);
+
+    // Appends Latin-1 bytes from the engine in the output encoding.
+    void AppendText(std::string& out, std::string_view latin1) const;
+
+private:
+    Evaluator m_engine;
+    std::string m_converted;
+    bool m_bPassBytes;
+};

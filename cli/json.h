@@ -1,0 +1,21 @@
+// One evaluated line as a JSON object on one line of output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace json {
+
+// Appends a JSON string holding Latin-1 bytes as the characters they are:
+// U+0000..U+00FF, written in UTF-8, with control characters escaped.
+void AppendString(std::string& out, std::string_view latin1);
+
+// Appends the shortest text that reads back as the same double. Infinities
+// have no JSON number, so they are written 1e999 and -1e999: valid JSON
+// that common readers take as an infinity. A NaN is written null.
+void AppendNumber(std::string& out, double value);
+
+// {"text":...,"value":...,"error":...,"message":...} and a line feed.
+void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message);
+
+}  // namespace json
