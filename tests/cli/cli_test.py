@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the mintor binary, whose path is in $MINTOR."""
+import json
+import os
+import subprocess
+import unittest
+
+MINTOR = os.environ.get("MINTOR", "mintor")
+
+STATUS_LINE = b"FIX = -1    RAD    DEC"
+
+
+def run(*args, stdin=b"", merge_stderr=False):
+    """Runs mintor with byte-string arguments; returns (rc, stdout, stderr)."""
+    done = subprocess.run(
+        [MINTOR, *args],
+        input=stdin,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT if merge_stderr else subprocess.PIPE,
+        timeout=30,
+        check=False,
+    )
+    return done.returncode, done.stdout, done.stderr
+
+
+def run_json(*args):
+    rc, out, _ = run("--json", *args)
+    lines = out.decode("utf-8").split("\n")
+    assert lines[-1] == "", "output must end with a line feed"
+    return rc, [json.loads(line) for line in lines[:-1]]
+
+
+class ArgumentsTest(unittest.TestCase):
+    def test_arguments_are_lines_on_one_engine_in_order(self):
+        rc, out, err = run("a=2", "1+2*pow(3,4)-sqr(abs(-2))", "a*3", "2*3+4", stdin=b"99\n")
+        self.assertEqual(rc, 0)
+        self.assertEqual(out, b"2\n159\n6\n10\n")  # stdin is not read
+        self.assertEqual(err, b"")
+
+    def test_double_dash_lets_an_expression_begin_with_minus(self):
+        rc, out, _ = run("--", "-3+5", "--json")
+        self.assertEqual(rc, 1)  # "--json" after "--" is a line, and no name
+        self.assertEqual(out, b"2\n0\n")
+
+    def test_multi_line_result_is_printed_as_is_with_one_line_feed(self):
+        rc, out, _ = run("?")
+        self.assertEqual(rc, 0)
+        self.assertIn("$  #  @  §  ?\n".encode("utf-8"), out)
+        self.assertTrue(out.endswith(b" \n") and not out.endswith(b"\n\n"))
+
+    def test_help_and_version(self):
+        rc, out, _ = run("--help")
+        self.assertEqual(rc, 0)
+        self.assertTrue(out.startswith(b"Usage: mintor"))
+        rc, out, _ = run("--version")
+        self.assertEqual(rc, 0)
+        self.assertRegex(out, rb"^mintor \d+\.\d+")
+
+
+class BatchTest(unittest.TestCase):
+    def test_each_input_line_is_one_evaluation(self):
+        rc, out, err = run(stdin=b"a=2\na*3\r\nx\n\nchr(65)")  # CR LF, empty line, no final LF
+        self.assertEqual(rc, 0)
+        self.assertEqual(out, b"2\n6\n0\n0\nA\t0x41\t 65\n")
+        self.assertEqual(err, b"mintor: Syntax Error: var x\n")
+
+    def test_messages_stay_in_order_when_both_streams_share_a_file(self):
+        _, out, _ = run(stdin=b"1\nx\n2\n", merge_stderr=True)
+        self.assertEqual(out, b"1\n0\nmintor: Syntax Error: var x\n2\n")
+
+    def test_lines_across_read_blocks_arrive_whole(self):
+        numbers = [str(i * 7919) for i in range(60000)]  # far more than one block
+        long_line = "+".join(["1"] * 50000)  # one line longer than a block
+        stdin = ("\n".join(numbers) + "\n" + long_line + "\n").encode()
+        rc, out, _ = run(stdin=stdin)
+        self.assertEqual(rc, 0)
+        self.assertEqual(out.decode().split("\n"), numbers + ["50000", ""])
+
+
+class JsonTest(unittest.TestCase):
+    def test_fields_for_ordinary_error_and_bin_lines(self):
+        rc, objects = run_json("2*3+4", "x", "bin;5", "dec;0/0")
+        self.assertEqual(rc, 1)
+        self.assertEqual(objects, [
+            {"text": "10", "value": 10, "error": False, "message": ""},
+            {"text": "0", "value": 0, "error": True, "message": "Syntax Error: var x"},
+            # a successful line leaves the last message standing
+            {"text": "101", "value": 101, "error": False, "message": "Syntax Error: var x"},
+            {"text": "Syntax Error: value", "value": 0, "error": True, "message": "Syntax Error: value"},
+        ])
+
+    def test_value_is_the_decimal_reading_of_the_text(self):
+        cases = [  # (line, text, value)
+            ("1/3", "0.3333333333333333", 0.3333333333333333),
+            ("0.1+0.2", "0.3", 0.3),  # the text's number, not the sum's double
+            ("fix(2);2/3", "0.67", 0.67),
+            ("fix(-1);hex;255", "0xff", 0),
+            ("chr;55", "7\t0x37\t 55", 7),
+            ("dec;1e300*1e10", "inf", 0),
+            ("1.7976931348623155e308", "1.797693134862316e+308", float("inf")),  # text beyond the double range
+            ("0-1.7976931348623155e308", "-1.797693134862316e+308", float("-inf")),
+        ]
+        _, objects = run_json(*[line for line, _, _ in cases])
+        for (line, text, value), got in zip(cases, objects, strict=True):
+            with self.subTest(line=line):
+                self.assertEqual(got["text"], text)
+                self.assertEqual(got["value"], value)
+
+    def test_control_and_latin1_characters_are_escaped_on_one_line(self):
+        rc, out, _ = run("--json", "chr;10", "chr;167", "dec;?")
+        self.assertEqual(rc, 0)
+        lines = out.split(b"\n")
+        self.assertEqual(len(lines), 4)  # three objects, each on its own line
+        objects = [json.loads(line) for line in lines[:3]]
+        self.assertEqual(objects[0]["text"], "\n\t0x a\t 10")
+        self.assertIn(b'"\\n\\t0x a\\t 10"', lines[0])
+        self.assertEqual(objects[1]["text"], "§\t0xa7\t167")
+        self.assertIn("@  §  ?\n", objects[2]["text"])
+
+
+class TextEdgeTest(unittest.TestCase):
+    def test_utf8_section_sign_is_the_status_command(self):
+        rc, out, _ = run("§".encode("utf-8"))
+        self.assertEqual((rc, out), (0, STATUS_LINE + b"\n"))
+
+    def test_latin1_output_becomes_utf8(self):
+        _, out, _ = run("chr(167)")
+        self.assertEqual(out, "§\t0xa7\t167\n".encode("utf-8"))
+
+    def test_unrepresentable_input_is_rejected_not_dropped(self):
+        # "€" has no Latin-1 form; a lone 0xA7 is malformed UTF-8 and must
+        # not turn into the status command.
+        for line in ["€".encode("utf-8"), b"\xa7", b"2+\xc2", "1\u0301".encode("utf-8")]:
+            with self.subTest(line=line):
+                rc, out, err = run(line)
+                self.assertEqual(rc, 1)
+                self.assertEqual(out, b"0\n")
+                self.assertEqual(err, b"mintor: Syntax Error: var \n")
+
+    def test_latin1_flag_passes_bytes_both_ways(self):
+        rc, out, _ = run("--latin1", b"\xa7", "chr(167)")
+        self.assertEqual(rc, 0)
+        self.assertEqual(out, STATUS_LINE + b"\n\xa7\t0xa7\t167\n")
+        _, out, _ = run("--latin1", stdin="§\n".encode("utf-8"))  # 0xC2 0xA7 are two bytes now
+        self.assertNotEqual(out, STATUS_LINE + b"\n")
+
+
+class ExitStatusTest(unittest.TestCase):
+    def test_status_follows_the_last_line(self):
+        cases = [  # (arguments, stdin, status)
+            (["x", "1"], b"", 0),
+            (["1", "x"], b"", 1),
+            (["0/0"], b"", 1),
+            ([], b"x\n1\n", 0),
+            ([], b"1\nx\n", 1),
+            ([], b"1\nx", 1),
+            ([], b"", 0),
+            (["--json", "x"], b"", 1),
+            (["a=1;x;a"], b"", 0),  # only the last statement counts
+        ]
+        for args, stdin, status in cases:
+            with self.subTest(args=args, stdin=stdin):
+                rc, _, _ = run(*args, stdin=stdin)
+                self.assertEqual(rc, status)
+
+    def test_usage_errors(self):
+        for args in [["--bogus"], ["-3+5"], ["1", "-x"]]:
+            with self.subTest(args=args):
+                rc, out, err = run(*args)
+                self.assertEqual(rc, 2)
+                self.assertEqual(out, b"")
+                self.assertIn(b"mintor: unknown option", err)
+
+
+if __name__ == "__main__":
+    unittest.main()
