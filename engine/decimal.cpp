@@ -1,6 +1,7 @@
 // The one decimal reader: for literals, for the value of a user-function
 // call, and for what a client of the automation method receives.
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -42,6 +43,30 @@ double OutOfRange(std::string_view number, bool negative) {
     double magnitude = position + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -magnitude : magnitude;
 }
+// Most numbers are short: up to 15 digits and 22 decimals, no exponent.
+// Then the digits and the power of ten are both exact doubles, and one
+// division rounds correctly.
+bool ReadShortDecimal(std::string_view number, double& value) {
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (number.size() > 16) return false;
+    std::uint64_t digits = 0;
+    int decimals = -1;
+    for (char c : number) {
+        if (c == '.') {
+            decimals = 0;
+        } else if (IsDigit(c)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (decimals >= 0) ++decimals;
+        } else {
+            return false;  // an exponent
+        }
+    }
+    value = static_cast<double>(digits);
+    if (decimals > 0) value /= PowersOfTen[decimals];
+    return true;
+}
 }  // namespace
 
 double ReadDecimal(std::string_view text) {
@@ -72,6 +97,7 @@ double ReadDecimal(std::string_view text) {
 
     std::string_view number = text.substr(start, end - start);
     double value = 0.0;
+    if (ReadShortDecimal(number, value)) return negative ? -value : value;
     std::errc error = std::from_chars(number.data(), number.data() + number.size(), value).ec;
     if (error == std::errc::result_out_of_range) return OutOfRange(number, negative);
     if (error != std::errc{}) return 0.0;

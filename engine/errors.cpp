@@ -2,20 +2,14 @@
 //
 // Every early end empties the operator stack and keeps the value and name
 // stacks, which the next line meets.
-#include <cmath>
-
 #include "evaluator.h"
 
 namespace {
 constexpr std::string_view ErrorPrefix = "Syntax Error: ";
 }
 
-// A missing value (the marker an empty stack yields) or a NaN on top of the
-// value stack ends the line.
-bool Evaluator::CheckValue() {
-    if (m_valueStack.Count() == 0) return true;
-    double top = m_valueStack.Top();
-    if (top != MissingValue && !std::isnan(top)) return true;
+// The value check's failure: the value is taken off and the line ends.
+bool Evaluator::ValueIsMissing() {
     m_valueStack.Pop();
     m_sMessage.assign(ErrorPrefix).append("value");
     return false;

@@ -49,7 +49,7 @@ void Evaluator::EvaluateLine(std::string_view expression, const VariableTable* o
 
     Line line{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
     m_opStack.Push(op::Stop);
-    m_bLastWasOperand = 0;
+    m_bLastWasOperand = false;
     if (Scan(line) == Step::Next) {
         double result = m_valueStack.PopOr(0.0);
         m_dLastResult = result;
@@ -69,12 +69,19 @@ void Evaluator::EvaluateLine(std::string_view expression, const VariableTable* o
 }
 
 void Evaluator::PrepareLine(std::string& buffer, std::string_view expression) const {
-    buffer.clear();
-    buffer.reserve(expression.size() + 1);
-    for (char c : expression) {
-        if (c != ' ') buffer.push_back(c);
+    buffer.resize(expression.size() + 1);
+    char* out = buffer.data();
+    const void* blank = std::memchr(expression.data(), ' ', expression.size());
+    std::size_t kept = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - expression.data())
+                             : expression.size();
+    std::memcpy(out, expression.data(), kept);
+    out += kept;
+    for (char c : expression.substr(kept)) {
+        *out = c;
+        out += c != ' ';
     }
-    buffer.push_back(')');
+    *out++ = ')';
+    buffer.resize(static_cast<std::size_t>(out - buffer.data()));
 }
 
 std::string& Evaluator::LineBuffer(std::size_t depth) {
@@ -83,13 +90,17 @@ std::string& Evaluator::LineBuffer(std::size_t depth) {
 }
 
 Evaluator::Step Evaluator::Scan(Line& line) {
+    // One character can push only a few entries, and a reduction no more
+    // values than there were operators, so checking the heights now and then
+    // bounds them all the same.
+    unsigned steps = 0;
     while (line.pos < line.length) {
-        if (StacksTooHigh()) {
+        if ((++steps & 255) == 0 && StacksTooHigh()) {
             m_bStackOverflow = true;
             return AbortStatement("stack");
         }
         if (!CheckValue()) return EndLine(m_sMessage, true);
-        m_bOperandPushed = 0;
+        m_bOperandPushed = false;
         if (Dispatch(line, static_cast<unsigned char>(line.text[line.pos])) == Step::End) return Step::End;
         RemoveFunctionOfPendingAssignment();
         m_bLastWasOperand = m_bOperandPushed;
@@ -142,7 +153,7 @@ Evaluator::Step Evaluator::Dispatch(Line& line, unsigned char c) {
 // While an assignment to a name is pending, a user function of that name is
 // dropped, so that from then on the name reads the variable.
 void Evaluator::RemoveFunctionOfPendingAssignment() {
-    if (m_opStack.Count() && m_opStack.Top() == '=' && m_userFunctions.Count()) {
+    if (m_userFunctions.Count() && m_opStack.Count() && m_opStack.Top() == '=') {
         m_userFunctions.Remove(PeekName());
     }
 }

@@ -68,11 +68,24 @@ private:
     // operators (operators.cpp)
     Step ReduceGroup();
     bool ApplyOperator(OpCode code, OpCode below);
-    static bool IsBinaryOperator(OpCode code);
+    static bool IsBinaryOperator(OpCode code) {
+        // "%&*+-/<=>^|" and the eight two-character codes "!=  " ... ">=  ".
+        constexpr std::uint64_t Singles = 1ull << '%' | 1ull << '&' | 1ull << '*' | 1ull << '+' | 1ull << '-' |
+                                          1ull << '/' | 1ull << '<' | 1ull << '=' | 1ull << '>';
+        if (code >= 0 && code < 64) return (Singles >> code) & 1;
+        if (code == '^' || code == '|') return true;
+        if ((code & ~0xFF) != MakeOpCode("\0=  ")) return false;
+        char first = static_cast<char>(code & 0xFF);
+        return first == '!' || first == '*' || first == '+' || first == '-' || first == '/' || first == '<' ||
+               first == '=' || first == '>';
+    }
     void ApplyPrecedence(Line& line);
     void OpenGroup();
     void HandleEquals(Line& line, Step& step);
-    void PushValue(double value);
+    void PushValue(double value) {
+        m_valueStack.Push(value);
+        m_bOperandPushed = true;
+    }
     double PopValue() { return m_valueStack.PopOr(MissingValue); }
 
     // built-in functions (functions.cpp)
@@ -103,7 +116,14 @@ private:
     void WriteStatusLine();
 
     // errors (errors.cpp)
-    bool CheckValue();
+    // A missing value (the marker an empty stack yields) or a NaN on top of
+    // the value stack ends the line.
+    bool CheckValue() {
+        if (m_valueStack.Count() == 0) return true;
+        double top = m_valueStack.Top();
+        return (top != MissingValue && top == top) || ValueIsMissing();
+    }
+    bool ValueIsMissing();
     Step EndLine(std::string_view text, bool failed);
     Step Fail(std::string_view detail, std::string_view name, bool textIsMessage);
     Step AbortStatement(std::string_view detail);
@@ -120,8 +140,8 @@ private:
     double m_dLastResult = 0.0;
     std::int32_t m_nOutputMode = op::Dec;
     std::int32_t m_nAngleMode = op::Rad;
-    std::uint8_t m_bOperandPushed = 0;
-    std::uint8_t m_bLastWasOperand = 0;
+    bool m_bOperandPushed = false;
+    bool m_bLastWasOperand = false;
 
     // Beyond the language's own state: the text handed back, the working
     // lines of the nested evaluations, and the bounds' counters.

@@ -23,6 +23,15 @@ bool ExtendsLiteral(char c, char previous) {
            ((c == '+' || c == '-') && ToLower(previous) == 'e');
 }
 
+// A whole number of up to 15 digits, other than zero (which may be -0),
+// reads the same in the free format as an integer, and is much cheaper to
+// write as one.
+bool IsSmallWholeNumber(double value, std::int64_t& whole) {
+    if (!(value > -1e15 && value < 1e15)) return false;
+    whole = static_cast<std::int64_t>(value);
+    return whole != 0 && static_cast<double>(whole) == value;
+}
+
 void AppendPadded(std::string& out, const char* first, const char* last, std::ptrdiff_t width) {
     for (std::ptrdiff_t pad = width - (last - first); pad > 0; --pad) out.push_back(' ');
     out.append(first, last);
@@ -39,8 +48,19 @@ std::int32_t IntegerOf(double value) {
 void Evaluator::ScanNumber(Line& line) {
     std::ptrdiff_t start = line.pos;
     std::ptrdiff_t end = start + 1;
-    while (end < line.length && ExtendsLiteral(line.text[end], line.text[end - 1])) ++end;
-    PushValue(ParseNumber(std::string_view(line.text + start, static_cast<std::size_t>(end - start))));
+    // Plain digits, the common case, are summed on the way; up to 15 of them
+    // the sum is exact.
+    std::uint64_t digits = static_cast<std::uint64_t>(line.text[start] - '0');
+    while (end < line.length && line.text[end] >= '0' && line.text[end] <= '9' && end - start < 15) {
+        digits = digits * 10 + static_cast<std::uint64_t>(line.text[end] - '0');
+        ++end;
+    }
+    if (end < line.length && ExtendsLiteral(line.text[end], line.text[end - 1])) {
+        while (end < line.length && ExtendsLiteral(line.text[end], line.text[end - 1])) ++end;
+        PushValue(ParseNumber(std::string_view(line.text + start, static_cast<std::size_t>(end - start))));
+    } else {
+        PushValue(static_cast<double>(digits));
+    }
     line.pos = end - 1;
     if (m_opStack.Count() && m_opStack.Top() == op::Negate) {
         line.text[end - 1] = ')';
@@ -93,7 +113,10 @@ void Evaluator::FormatResult(double value) {
             return;
         }
         default:
-            if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
+            std::int64_t whole;
+            if (m_nFix < 0 && IsSmallWholeNumber(value, whole))
+                end = std::to_chars(buffer, std::end(buffer), whole).ptr;
+            else if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
             else end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, m_nFix).ptr;
             m_result.append(buffer, end);
             return;

@@ -15,11 +15,6 @@ bool Less(double a, double b) { return std::isnan(a) || std::isnan(b) || a < b; 
 bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b; }
 }  // namespace
 
-void Evaluator::PushValue(double value) {
-    m_valueStack.Push(value);
-    m_bOperandPushed = 1;
-}
-
 // Applies every operator down to the nearest "Stop" under an applied one and
 // removes that "Stop".
 Evaluator::Step Evaluator::ReduceGroup() {
@@ -102,18 +97,6 @@ bool Evaluator::ApplyOperator(OpCode code, OpCode below) {
         default:
             ApplyFunction(code);
             return true;
-    }
-}
-
-bool Evaluator::IsBinaryOperator(OpCode code) {
-    switch (code) {
-        case '%': case '&': case '*': case '+': case '-': case '/': case '<': case '=': case '>':
-        case '^': case '|':
-        case op::NotEqual: case op::MulAssign: case op::AddAssign: case op::SubAssign:
-        case op::DivAssign: case op::LessEqual: case op::Equal: case op::GreaterEqual:
-            return true;
-        default:
-            return false;
     }
 }
 

@@ -6,7 +6,9 @@
 // evaluation left. Both cost the same whatever the stack holds.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,38 +20,54 @@ struct StackSeal {
 template <typename T>
 class Stack {
 public:
-    void Push(T value) { m_items.push_back(value); }
-    // Precondition for Pop and Top: Count() > 0.
-    T Pop() {
-        T value = m_items.back();
-        m_items.pop_back();
-        return value;
-    }
-    T Top() const { return m_items.back(); }
-    T PopOr(T whenEmpty) { return Count() ? Pop() : whenEmpty; }
-    T TopOr(T whenEmpty) const { return Count() ? Top() : whenEmpty; }
-    std::size_t Count() const { return m_items.size() - m_floor; }
-    void Clear() { m_items.resize(m_floor); }
+    Stack() = default;
+    Stack(const Stack&) = delete;
+    Stack& operator=(const Stack&) = delete;
 
-    std::size_t Height() const { return m_items.size(); }
+    void Push(T value) {
+        if (m_top == m_end) Grow();
+        *m_top++ = value;
+    }
+    // Precondition for Pop and Top: Count() > 0.
+    T Pop() { return *--m_top; }
+    T Top() const { return m_top[-1]; }
+    T PopOr(T whenEmpty) { return m_top != m_floor ? *--m_top : whenEmpty; }
+    T TopOr(T whenEmpty) const { return m_top != m_floor ? m_top[-1] : whenEmpty; }
+    std::size_t Count() const { return static_cast<std::size_t>(m_top - m_floor); }
+    void Clear() { m_top = m_floor; }
+
+    std::size_t Height() const { return static_cast<std::size_t>(m_top - m_items.get()); }
     StackSeal Seal() {
-        StackSeal seal{m_items.size(), m_floor};
-        m_floor = m_items.size();
+        StackSeal seal{Height(), static_cast<std::size_t>(m_floor - m_items.get())};
+        m_floor = m_top;
         return seal;
     }
     void Unseal(StackSeal seal) {
-        m_items.resize(seal.height);
-        m_floor = seal.floor;
+        m_top = m_items.get() + seal.height;
+        m_floor = m_items.get() + seal.floor;
     }
     void Release() {
-        m_items.clear();
-        m_items.shrink_to_fit();
-        m_floor = 0;
+        m_items.reset();
+        m_top = m_floor = m_end = nullptr;
     }
 
 private:
-    std::vector<T> m_items;
-    std::size_t m_floor = 0;
+    void Grow() {
+        std::size_t height = Height();
+        std::size_t floor = static_cast<std::size_t>(m_floor - m_items.get());
+        std::size_t capacity = height < 16 ? 32 : height * 2;
+        std::unique_ptr<T[]> items(new T[capacity]);
+        std::copy(m_items.get(), m_top, items.get());
+        m_items = std::move(items);
+        m_top = m_items.get() + height;
+        m_floor = m_items.get() + floor;
+        m_end = m_items.get() + capacity;
+    }
+
+    std::unique_ptr<T[]> m_items;
+    T* m_top = nullptr;    // one past the top entry
+    T* m_floor = nullptr;  // the seal: entries below it are out of reach
+    T* m_end = nullptr;
 };
 
 // A stack of byte strings kept end to end in one buffer, so that pushing a
