@@ -22,7 +22,8 @@ fi
 cmake --build "$build" --target mintor_bench mintor_batch_lines mintor
 
 echo "== Engine against the floor and the peers (median of $repetitions)"
-"$build/bench/mintor_bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+"$build/bench/mintor_bench" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     --benchmark_min_time="$min_time" --benchmark_out="$build/results.json" --benchmark_out_format=json
 
 work=$(mktemp -d)
@@ -71,5 +72,5 @@ echo "== Summary (median ns per line)"
 "$root/bench/summarize.sh" "$build/results.json" "$mintor_rate" "$bc_rate" "$batch_lines" | tee "$build/summary.md"
 {
     echo
-    echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores"
+    echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) logical CPUs, $(uname -sr)"
 } | tee -a "$build/summary.md"

@@ -11,7 +11,8 @@ bc_rate=$3
 batch_lines=$4
 
 # One row per benchmark: contender, line name, median ns per line, chars, allocs per line.
-jq -r '.benchmarks[] | select(.aggregate_name == "median")
+# Registration order is corpus order; random interleaving shuffles the runs.
+jq -r '[.benchmarks[] | select(.aggregate_name == "median")] | sort_by(.family_index) | .[]
        | (.run_name | split("/")) as $n
        | [$n[0], $n[1], .real_time, .chars, .allocs_per_line] | @tsv' "$results" |
 awk -F'\t' -v mintor_rate="$mintor_rate" -v bc_rate="$bc_rate" -v batch_lines="$batch_lines" '
