@@ -10,7 +10,7 @@ constexpr std::string_view ErrorPrefix = "Syntax Error: ";
 
 // The value check's failure: the value is taken off and the line ends.
 bool Evaluator::ValueIsMissing() {
-    m_valueStack.Pop();
+    PopValue();
     m_sMessage.assign(ErrorPrefix).append("value");
     return false;
 }

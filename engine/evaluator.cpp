@@ -51,7 +51,7 @@ void Evaluator::EvaluateLine(std::string_view expression, const VariableTable* o
     m_opStack.Push(op::Stop);
     m_bLastWasOperand = false;
     if (Scan(line) == Step::Next) {
-        double result = m_valueStack.PopOr(0.0);
+        double result = m_valueStack.Count() ? PopValue() : 0.0;
         m_dLastResult = result;
         FormatResult(result);
         m_bLastFailed = false;
@@ -62,6 +62,7 @@ void Evaluator::EvaluateLine(std::string_view expression, const VariableTable* o
             m_bStackOverflow = false;
             m_opStack.Release();
             m_valueStack.Release();
+            m_bTopChecked = false;
             m_nameStack.Release();
         }
     }
@@ -89,28 +90,7 @@ std::string& Evaluator::LineBuffer(std::size_t depth) {
     return *m_lineBuffers[depth];
 }
 
-Evaluator::Step Evaluator::Scan(Line& line) {
-    // One character can push only a few entries, and a reduction no more
-    // values than there were operators, so checking the heights now and then
-    // bounds them all the same.
-    unsigned steps = 0;
-    while (line.pos < line.length) {
-        if ((++steps & 255) == 0 && StacksTooHigh()) {
-            m_bStackOverflow = true;
-            return AbortStatement("stack");
-        }
-        if (!CheckValue()) return EndLine(m_sMessage, true);
-        m_bOperandPushed = false;
-        if (Dispatch(line, static_cast<unsigned char>(line.text[line.pos])) == Step::End) return Step::End;
-        RemoveFunctionOfPendingAssignment();
-        m_bLastWasOperand = m_bOperandPushed;
-        ApplyPrecedence(line);
-        ++line.pos;
-    }
-    return Step::Next;
-}
-
-Evaluator::Step Evaluator::Dispatch(Line& line, unsigned char c) {
+inline Evaluator::Step Evaluator::Dispatch(Line& line, unsigned char c) {
     switch (c) {
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
@@ -150,6 +130,27 @@ Evaluator::Step Evaluator::Dispatch(Line& line, unsigned char c) {
     }
 }
 
+Evaluator::Step Evaluator::Scan(Line& line) {
+    // One character can push only a few entries, and a reduction no more
+    // values than there were operators, so checking the heights now and then
+    // bounds them all the same.
+    unsigned steps = 0;
+    while (line.pos < line.length) {
+        if ((++steps & 255) == 0 && StacksTooHigh()) {
+            m_bStackOverflow = true;
+            return AbortStatement("stack");
+        }
+        if (!CheckValue()) return EndLine(m_sMessage, true);
+        m_bOperandPushed = false;
+        if (Dispatch(line, static_cast<unsigned char>(line.text[line.pos])) == Step::End) return Step::End;
+        RemoveFunctionOfPendingAssignment();
+        m_bLastWasOperand = m_bOperandPushed;
+        ApplyPrecedence(line);
+        ++line.pos;
+    }
+    return Step::Next;
+}
+
 // While an assignment to a name is pending, a user function of that name is
 // dropped, so that from then on the name reads the variable.
 void Evaluator::RemoveFunctionOfPendingAssignment() {
@@ -168,6 +169,7 @@ std::string_view Evaluator::Reset() {
     m_userFunctions.Clear();
     m_opStack.Clear();
     m_valueStack.Clear();
+    m_bTopChecked = false;
     m_nameStack.Clear();
     m_variables.Set("pi") = 3.141592653589793;
     m_variables.Set("e") = 2.718281828459045;

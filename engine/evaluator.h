@@ -60,7 +60,7 @@ private:
     void EvaluateLine(std::string_view expression, const VariableTable* outerVariables, bool inBody);
     void PrepareLine(std::string& buffer, std::string_view expression) const;
     Step Scan(Line& line);
-    Step Dispatch(Line& line, unsigned char c);
+    [[gnu::always_inline]] Step Dispatch(Line& line, unsigned char c);
     void RemoveFunctionOfPendingAssignment();
     std::string& LineBuffer(std::size_t depth);
     bool StacksTooHigh() const;
@@ -85,8 +85,13 @@ private:
     void PushValue(double value) {
         m_valueStack.Push(value);
         m_bOperandPushed = true;
+        m_bTopChecked = IsOrdinary(value);
     }
-    double PopValue() { return m_valueStack.PopOr(MissingValue); }
+    double PopValue() {
+        m_bTopChecked = false;
+        return m_valueStack.PopOr(MissingValue);
+    }
+    static bool IsOrdinary(double value) { return value != MissingValue && value == value; }
 
     // built-in functions (functions.cpp)
     void EnterKeywords();
@@ -101,7 +106,7 @@ private:
     void FormatResult(double value);
 
     // names, variables and user functions (names.cpp)
-    Step HandleName(Line& line);
+    [[gnu::noinline]] Step HandleName(Line& line);
     std::string_view PopName();
     std::string_view PeekName() const;
     void Assign(double value);
@@ -110,7 +115,7 @@ private:
     bool CallFunction(std::string_view name, double argument, double& value);
 
     // commands (commands.cpp)
-    Step RunCommand(unsigned char c);
+    [[gnu::noinline]] Step RunCommand(unsigned char c);
     void BuildHelpText();
     void WriteListing();
     void WriteStatusLine();
@@ -119,9 +124,9 @@ private:
     // A missing value (the marker an empty stack yields) or a NaN on top of
     // the value stack ends the line.
     bool CheckValue() {
-        if (m_valueStack.Count() == 0) return true;
-        double top = m_valueStack.Top();
-        return (top != MissingValue && top == top) || ValueIsMissing();
+        if (m_bTopChecked || m_valueStack.Count() == 0) return true;
+        if (IsOrdinary(m_valueStack.Top())) return m_bTopChecked = true;
+        return ValueIsMissing();
     }
     bool ValueIsMissing();
     Step EndLine(std::string_view text, bool failed);
@@ -151,6 +156,7 @@ private:
     std::size_t m_nDepth = 0;
     int m_nActiveCalls = 0;
     int m_nCallsThisLine = 0;
+    bool m_bTopChecked = false;  // the value on top is known to pass the value check
     bool m_bAbortStatement = false;
     bool m_bStackOverflow = false;
     bool m_bLastFailed = false;

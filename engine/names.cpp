@@ -99,11 +99,13 @@ bool Evaluator::CallFunction(std::string_view name, double argument, double& val
     const std::string* body = m_userFunctions.Find(name);
     StackSeal ops = m_opStack.Seal();
     StackSeal values = m_valueStack.Seal();
+    m_bTopChecked = false;
     StackSeal names = m_nameStack.Seal();
     EvaluateLine(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, true);
     value = ReadDecimal(m_result);
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);
+    m_bTopChecked = false;
     m_nameStack.Unseal(names);
 
     if (hadX) m_variables.Set(Parameter) = keptX;

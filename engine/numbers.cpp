@@ -7,7 +7,7 @@
 #include "evaluator.h"
 
 namespace {
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+[[gnu::always_inline]] inline bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A hexadecimal literal's characters add in with these values; ".", "x",
@@ -18,9 +18,10 @@ int HexValue(char c) {
 }
 
 // Whether the literal goes on with c, given the character taken before it.
-bool ExtendsLiteral(char c, char previous) {
-    return IsHexDigit(c) || c == '.' || (c == 'x' && ToLower(previous) == '0') ||
-           ((c == '+' || c == '-') && ToLower(previous) == 'e');
+[[gnu::always_inline]] inline bool ExtendsLiteral(char c, char previous) {
+    if (IsHexDigit(c) || c == '.') return true;
+    if (c == 'x') return previous == '0';
+    return (c == '+' || c == '-') && ToLower(previous) == 'e';
 }
 
 // A whole number of up to 15 digits, other than zero (which may be -0),

@@ -69,7 +69,7 @@ bool Evaluator::ApplyOperator(OpCode code, OpCode below) {
         }
         case '!':
             if (m_valueStack.Count()) {
-                double x = m_valueStack.Pop();
+                double x = PopValue();
                 PushValue(Same(x, 0.0) ? 1.0 : 0.0);
             } else {
                 PushValue(0.0);

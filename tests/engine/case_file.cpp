@@ -96,3 +96,5 @@ std::vector<CaseGroup> ReadCaseDirectory(const std::string& directory) {
     }
     return groups;
 }
+
+void PrintTo(const CaseGroup& group, std::ostream* out) { *out << group.file << ": " << group.title; }

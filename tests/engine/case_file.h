@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,6 @@ struct CaseGroup {
 std::string Unescape(const std::string& text);
 std::vector<CaseGroup> ReadCaseFile(const std::string& path);
 std::vector<CaseGroup> ReadCaseDirectory(const std::string& directory);
+
+// Names a group in test output instead of dumping its bytes.
+void PrintTo(const CaseGroup& group, std::ostream* out);
