@@ -82,12 +82,12 @@ private:
     void ApplyPrecedence(Line& line);
     void OpenGroup();
     void HandleEquals(Line& line, Step& step);
-    void PushValue(double value) {
+    [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);
         m_bOperandPushed = true;
         m_bTopChecked = IsOrdinary(value);
     }
-    double PopValue() {
+    [[gnu::always_inline]] double PopValue() {
         m_bTopChecked = false;
         return m_valueStack.PopOr(MissingValue);
     }

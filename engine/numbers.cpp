@@ -1,5 +1,6 @@
 // Numbers on the way in (the literal scanner) and on the way out (the result
 // text in the current output mode).
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,7 +8,14 @@
 #include "evaluator.h"
 
 namespace {
-[[gnu::always_inline]] inline bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The characters that always go on with a literal: hexadecimal digits and ".".
+constexpr auto AlwaysInLiteral = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = IsHexDigit(static_cast<char>(c)) || c == '.';
+    return table;
+}();
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A hexadecimal literal's characters add in with these values; ".", "x",
@@ -19,7 +27,7 @@ int HexValue(char c) {
 
 // Whether the literal goes on with c, given the character taken before it.
 [[gnu::always_inline]] inline bool ExtendsLiteral(char c, char previous) {
-    if (IsHexDigit(c) || c == '.') return true;
+    if (AlwaysInLiteral[static_cast<unsigned char>(c)]) return true;
     if (c == 'x') return previous == '0';
     return (c == '+' || c == '-') && ToLower(previous) == 'e';
 }
