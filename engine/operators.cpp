@@ -110,8 +110,8 @@ void Evaluator::ApplyPrecedence(Line& line) {
     if (!IsBinaryOperator(top) || top == '*' || top == '/') return;
     m_opStack.Pop();
     OpCode below = m_opStack.TopOr(op::Stop);
-    // At the first character there is no operand to overwrite; that only
-    // happens when a ")" has brought a previous line's operators to the top.
+    // The operand before the operator is at p - 1; at the first character
+    // there is none to overwrite, so nothing is rewritten there.
     if ((below == '*' || below == '/') && line.pos >= 1) {
         line.text[line.pos - 1] = ')';
         line.pos -= 2;

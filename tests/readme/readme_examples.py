@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Runs every `console` block of README.md against the real calculator.
+
+A block holds `$ mintor ARGS` lines, each followed by the lines it must print
+on standard output."""
+import shlex
+import subprocess
+import sys
+
+
+def blocks(text):
+    inside = False
+    for line in text.splitlines():
+        if line.startswith("```console"):
+            inside, current = True, []
+        elif inside and line.startswith("```"):
+            inside = False
+            yield current
+        elif inside:
+            current.append(line)
+
+
+def commands(block):
+    command, expected = None, []
+    for line in block:
+        if line.startswith("$ "):
+            if command:
+                yield command, expected
+            command, expected = line[2:], []
+        else:
+            expected.append(line)
+    if command:
+        yield command, expected
+
+
+def main(readme, binary):
+    failures = checked = 0
+    with open(readme, encoding="utf-8") as f:
+        text = f.read()
+    for block in blocks(text):
+        for command, expected in commands(block):
+            args = shlex.split(command)
+            assert args[0] == "mintor", command
+            run = subprocess.run([binary] + args[1:], capture_output=True, timeout=30)
+            got = run.stdout.decode("utf-8").splitlines()
+            checked += 1
+            if got != expected:
+                failures += 1
+                print(f"FAIL: {command}\n  expected {expected}\n  got      {got}")
+    print(f"{checked - failures} passed, {failures} failed")
+    return 1 if failures or not checked else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
