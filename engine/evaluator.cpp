@@ -72,6 +72,10 @@ void Evaluator::EvaluateLine(std::string_view expression, const VariableTable* o
 void Evaluator::PrepareLine(std::string& buffer, std::string_view expression) const {
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
+    if (expression.empty()) {  // its data may be null, which the byte functions must not see
+        *out = ')';
+        return;
+    }
     const void* blank = std::memchr(expression.data(), ' ', expression.size());
     std::size_t kept = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - expression.data())
                              : expression.size();
@@ -132,9 +136,9 @@ inline Evaluator::Step Evaluator::Dispatch(Line& line, unsigned char c) {
 
 Evaluator::Step Evaluator::Scan(Line& line) {
     // One character can push only a few entries, and a reduction no more
-    // values than there were operators, so checking the heights now and then
-    // bounds them all the same.
-    unsigned steps = 0;
+    // values than there were operators, so checking the heights at the first
+    // character and then now and then bounds them all the same.
+    unsigned steps = 255;
     while (line.pos < line.length) {
         if ((++steps & 255) == 0 && StacksTooHigh()) {
             m_bStackOverflow = true;
