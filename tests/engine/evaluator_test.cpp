@@ -72,3 +72,26 @@ TEST(Engines, TheResultViewLastsUntilTheNextLine) {
     EXPECT_EQ(kept, "f := x*2");
 }
 }  // namespace
+
+namespace {
+TEST(Bounds, AStackPastItsLimitEndsTheStatementAndIsEmptied) {
+    Evaluator engine;
+    std::string opens(Evaluator::MaxStackHeight + 10, '(');
+    EXPECT_EQ(Eval(engine, opens), "Syntax Error: stack");
+    EXPECT_TRUE(engine.LastLineFailed());
+    EXPECT_EQ(Eval(engine, "1+1"), "2");
+    EXPECT_EQ(Eval(engine, "+0"), "Syntax Error: value");  // no value was left behind
+}
+
+TEST(Bounds, LeftoversOfShortLinesCannotPileUpWithoutLimit) {
+    Evaluator engine;
+    std::string values;
+    for (int i = 0; i < 1000; ++i) values += "1,";
+    values += "1";
+    std::size_t lines = Evaluator::MaxStackHeight / 1000 + 2;
+    bool stopped = false;
+    for (std::size_t i = 0; i < lines && !stopped; ++i) stopped = Eval(engine, values) == "Syntax Error: stack";
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Eval(engine, "+0"), "Syntax Error: value");
+}
+}  // namespace
