@@ -23,7 +23,7 @@ public:
     static constexpr int BucketCount = 17;
 
     V* Find(std::string_view name) {
-        int index = Locate(name, Bucket(name));
+        int index = Locate(name, HashName(name));
         return index < 0 ? nullptr : &m_entries[static_cast<std::size_t>(index)].value;
     }
     const V* Find(std::string_view name) const { return const_cast<NameTable*>(this)->Find(name); }
@@ -31,16 +31,15 @@ public:
     // The entry's value; an absent name is entered first with a zero value.
     // The reference stays valid until the table next changes.
     V& Set(std::string_view name) {
-        int bucket = Bucket(name);
-        int index = Locate(name, bucket);
-        if (index < 0) index = Insert(name, bucket);
+        std::uint32_t hash = HashName(name);
+        int index = Locate(name, hash);
+        if (index < 0) index = Insert(name, hash);
         return m_entries[static_cast<std::size_t>(index)].value;
     }
 
     bool Remove(std::string_view name) {
         if (m_count == 0) return false;
-        int bucket = Bucket(name);
-        int* link = &m_heads[static_cast<std::size_t>(bucket)];
+        int* link = &m_heads[HashName(name) % BucketCount];
         while (*link >= 0) {
             Entry& entry = m_entries[static_cast<std::size_t>(*link)];
             if (entry.name == name) {
@@ -82,22 +81,21 @@ private:
     struct Entry {
         std::string name;
         V value{};
-        int bucket = 0;
+        std::uint32_t hash = 0;  // the bucket is hash % BucketCount; comparing it first spares most byte compares
         int next = -1;
     };
 
-    static int Bucket(std::string_view name) { return static_cast<int>(HashName(name) % BucketCount); }
-
-    int Locate(std::string_view name, int bucket) const {
+    int Locate(std::string_view name, std::uint32_t hash) const {
         if (m_count == 0) return -1;
-        for (int index = m_heads[static_cast<std::size_t>(bucket)]; index >= 0;
+        for (int index = m_heads[hash % BucketCount]; index >= 0;
              index = m_entries[static_cast<std::size_t>(index)].next) {
-            if (m_entries[static_cast<std::size_t>(index)].name == name) return index;
+            const Entry& entry = m_entries[static_cast<std::size_t>(index)];
+            if (entry.hash == hash && entry.name == name) return index;
         }
         return -1;
     }
 
-    int Insert(std::string_view name, int bucket) {
+    int Insert(std::string_view name, std::uint32_t hash) {
         if (m_count == 0) m_heads.fill(-1);  // the first entry starts a fresh bucket array
         int index;
         if (m_free >= 0) {
@@ -110,9 +108,9 @@ private:
         Entry& entry = m_entries[static_cast<std::size_t>(index)];
         entry.name.assign(name);
         entry.value = V{};
-        entry.bucket = bucket;
-        entry.next = m_heads[static_cast<std::size_t>(bucket)];
-        m_heads[static_cast<std::size_t>(bucket)] = index;
+        entry.hash = hash;
+        entry.next = m_heads[hash % BucketCount];
+        m_heads[hash % BucketCount] = index;
         ++m_count;
         return index;
     }
