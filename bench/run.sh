@@ -72,5 +72,6 @@ echo "== Summary (median ns per line)"
 "$root/bench/summarize.sh" "$build/results.json" "$mintor_rate" "$bc_rate" "$batch_lines" | tee "$build/summary.md"
 {
     echo
+    echo "Source: $(git -C "$root" describe --always --dirty 2>/dev/null || echo unknown)"
     echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) logical CPUs, $(uname -sr)"
 } | tee -a "$build/summary.md"
