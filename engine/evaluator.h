@@ -91,6 +91,12 @@ private:
         m_bTopChecked = false;
         return m_valueStack.PopOr(MissingValue);
     }
+    // For a value known to pass the value check, such as a short literal.
+    [[gnu::always_inline]] void PushOrdinaryValue(double value) {
+        m_valueStack.Push(value);
+        m_bOperandPushed = true;
+        m_bTopChecked = true;
+    }
     static bool IsOrdinary(double value) { return value != MissingValue && value == value; }
 
     // built-in functions (functions.cpp)

@@ -68,7 +68,7 @@ void Evaluator::ScanNumber(Line& line) {
         while (end < line.length && ExtendsLiteral(line.text[end], line.text[end - 1])) ++end;
         PushValue(ParseNumber(std::string_view(line.text + start, static_cast<std::size_t>(end - start))));
     } else {
-        PushValue(static_cast<double>(digits));
+        PushOrdinaryValue(static_cast<double>(digits));
     }
     line.pos = end - 1;
     if (m_opStack.Count() && m_opStack.Top() == op::Negate) {

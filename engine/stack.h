@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    void Grow() {
+    [[gnu::noinline]] void Grow() {
         std::size_t height = Height();
         std::size_t floor = static_cast<std::size_t>(m_floor - m_items.get());
         std::size_t capacity = height < 16 ? 32 : height * 2;
