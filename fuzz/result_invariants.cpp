@@ -57,6 +57,9 @@ void ResultInvariants::AfterLine(const Evaluator& engine, std::string_view line,
     } else if (errorText) {
         Breach("error text on a line that did not fail", line, result);
     }
+    // What a client of the automation method receives for the text.
+    double received = ReadDecimal(result);
+    if (received != received) Breach("result text reads as NaN", line, result);
 }
 
 void ResultInvariants::AfterInput(Evaluator& engine) {
