@@ -1,0 +1,31 @@
+#include "argument.h"
+
+namespace mintor {
+namespace {
+std::wstring_view ViewOf(BSTR text) { return {text, SysStringLen(text)}; }
+}  // namespace
+
+HRESULT ExpressionArgument::Read(const VARIANT& argument) {
+    const VARIANT* value = &argument;
+    // Script engines pass their variables by reference.
+    if (V_VT(value) == (VT_BYREF | VT_VARIANT)) {
+        value = V_VARIANTREF(value);
+        if (value == nullptr) return DISP_E_TYPEMISMATCH;
+    }
+    if (V_VT(value) == VT_BSTR) {
+        m_text = ViewOf(V_BSTR(value));
+        return S_OK;
+    }
+    if (V_VT(value) == (VT_BYREF | VT_BSTR)) {
+        if (V_BSTRREF(value) == nullptr) return DISP_E_TYPEMISMATCH;
+        m_text = ViewOf(*V_BSTRREF(value));
+        return S_OK;
+    }
+    HRESULT hr = VariantChangeTypeEx(&m_converted, const_cast<VARIANT*>(value), LOCALE_INVARIANT, 0, VT_BSTR);
+    if (hr == E_OUTOFMEMORY) return hr;
+    if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
+    m_text = ViewOf(V_BSTR(&m_converted));
+    return S_OK;
+}
+
+}  // namespace mintor

@@ -1,0 +1,61 @@
+// The module's entry points. Their names and ordinals are fixed in Mintor.def.
+// The engine first, before any Windows header (see globals.h).
+#include "globals.h"
+
+#include <windows.h>
+#include <ole2.h>
+#include <olectl.h>
+
+#include <new>
+#include <string>
+
+#include "ascii.h"
+#include "class_factory.h"
+#include "module_lock.h"
+
+using mintor::ObjectFactory;
+using mintor::RegistryScope;
+
+namespace {
+HRESULT UpdateRegistration(RegistryScope scope, bool install) noexcept {
+    try {
+        std::wstring path = theApp.ModulePath();
+        if (path.empty()) return SELFREG_E_CLASS;
+        return ObjectFactory::UpdateRegistryAll(scope, install, path.c_str());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason != DLL_PROCESS_ATTACH) return TRUE;
+    DisableThreadLibraryCalls(instance);
+    theApp.SetInstance(instance);
+    return theApp.InitInstance();
+}
+
+STDAPI DllCanUnloadNow() { return mintor::ModuleInUse() ? S_FALSE : S_OK; }
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
+    return ObjectFactory::GetClassObject(clsid, riid, object);
+}
+
+STDAPI DllRegisterServer() { return UpdateRegistration(RegistryScope::Machine, true); }
+
+STDAPI DllUnregisterServer() { return UpdateRegistration(RegistryScope::Machine, false); }
+
+// regsvr32 /n /i:user registers for the current user only, and
+// regsvr32 /u /n /i:user removes that registration; with no text the
+// machine's registration is meant, as with DllRegisterServer.
+STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {
+    if (commandLine == nullptr || commandLine[0] == L'\0')
+        return UpdateRegistration(RegistryScope::Machine, install != FALSE);
+    if (mintor::EqualsIgnoringAsciiCase(commandLine, L"user")) return UpdateRegistration(RegistryScope::User, install != FALSE);
+    return E_INVALIDARG;
+}
+
+}  // extern "C"

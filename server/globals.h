@@ -1,0 +1,15 @@
+// The module-wide objects.
+#pragma once
+
+// The engine's header comes before any Windows header: it names parameters
+// "byte", which the Windows headers declare as a type.
+#include "evaluator.h"
+
+#include "class_factory.h"
+#include "eval_app.h"
+
+extern mintor::CEvalApp theApp;
+extern mintor::ObjectFactory factory;
+// The process's one engine: its variables, functions and modes are shared by
+// every EVAL object and live until the module unloads.
+extern Evaluator theEvaluator;

@@ -1,0 +1,9 @@
+// The three fixed identifiers of the server, written once as plain text so
+// that both the interface description (through widl's preprocessor) and the
+// C++ code (through server_ids.h) take them from here. Never change them:
+// clients and registrations out in the field carry these values.
+#pragma once
+
+#define MINTOR_LIBID_TEXT CFBA7D81-900A-4170-A990-DABF81B54725
+#define MINTOR_IID_IEVAL_TEXT 12712704-E4A5-4350-9C8E-0FAC7F72F7DF
+#define MINTOR_CLSID_EVAL_TEXT 16E35C43-7CB9-453F-B600-E77D78CF912A

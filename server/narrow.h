@@ -1,0 +1,16 @@
+// Narrowing of a caller's wide text to the engine's byte strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mintor {
+
+// Writes text in Windows code page 1252, whatever the thread's or the
+// system's ANSI code page, so that the engine's special characters (the
+// section sign, the degree sign, superscript two and three) arrive as the
+// same single bytes on every system. Text from the first NUL on is dropped,
+// as a C string would end there. Characters the code page lacks become "?".
+void NarrowToWindows1252(std::wstring_view text, std::string& out);
+
+}  // namespace mintor
