@@ -1,0 +1,66 @@
+#include "server_module.h"
+
+#include <limits>
+
+#include "server_ids.h"
+
+LoadedServer::LoadedServer(const std::wstring& path) : m_module(LoadLibraryW(path.c_str())) {}
+
+LoadedServer::~LoadedServer() { Free(); }
+
+void LoadedServer::Free() {
+    if (m_module != nullptr) FreeLibrary(m_module);
+    m_module = nullptr;
+}
+
+HRESULT LoadedServer::GetClassObject(REFCLSID clsid, REFIID riid, void** object) const {
+    auto function = Export<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    return function != nullptr ? function(clsid, riid, object) : E_NOTIMPL;
+}
+
+HRESULT LoadedServer::CanUnloadNow() const {
+    auto function = Export<HRESULT(STDAPICALLTYPE*)()>("DllCanUnloadNow");
+    return function != nullptr ? function() : E_NOTIMPL;
+}
+
+HRESULT LoadedServer::Install(BOOL install, const wchar_t* commandLine) const {
+    auto function = Export<HRESULT(STDAPICALLTYPE*)(BOOL, const wchar_t*)>("DllInstall");
+    return function != nullptr ? function(install, commandLine) : E_NOTIMPL;
+}
+
+HRESULT LoadedServer::CreateEval(IDispatch** eval) const {
+    *eval = nullptr;
+    IClassFactory* factory = nullptr;
+    HRESULT hr = GetClassObject(mintor::CLSID_EVAL, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr)) return hr;
+    hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(eval));
+    factory->Release();
+    return hr;
+}
+
+HRESULT CallEval(IDispatch* eval, VARIANT& argument, double& value) {
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    VARIANT result;
+    VariantInit(&result);
+    UINT argumentError = 0;
+    HRESULT hr = eval->Invoke(mintor::DispidEval, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                              &params, &result, nullptr, &argumentError);
+    if (SUCCEEDED(hr)) value = V_VT(&result) == VT_R8 ? V_R8(&result) : std::numeric_limits<double>::quiet_NaN();
+    VariantClear(&result);
+    return hr;
+}
+
+HRESULT CallEval(IDispatch* eval, std::wstring_view expression, double& value) {
+    VARIANT argument;
+    V_VT(&argument) = VT_BSTR;
+    V_BSTR(&argument) = SysAllocStringLen(expression.data(), static_cast<UINT>(expression.size()));
+    HRESULT hr = CallEval(eval, argument, value);
+    VariantClear(&argument);
+    return hr;
+}
+
+double EvalOrNaN(IDispatch* eval, std::wstring_view expression) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    CallEval(eval, expression, value);
+    return value;
+}

@@ -1,0 +1,43 @@
+// The server module loaded straight into the test process, with no
+// registration and no apartment in between, and calls of Eval through
+// IDispatch::Invoke as automation clients make them.
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <string>
+#include <string_view>
+
+class LoadedServer {
+public:
+    explicit LoadedServer(const std::wstring& path);
+    ~LoadedServer();
+    LoadedServer(const LoadedServer&) = delete;
+    LoadedServer& operator=(const LoadedServer&) = delete;
+
+    bool Loaded() const { return m_module != nullptr; }
+    // Frees the module now; the destructor then has nothing left to do.
+    void Free();
+
+    HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** object) const;
+    HRESULT CanUnloadNow() const;
+    HRESULT Install(BOOL install, const wchar_t* commandLine) const;
+    // A new EVAL object, made through the class factory, which is released
+    // again before this returns.
+    HRESULT CreateEval(IDispatch** eval) const;
+
+private:
+    template <typename Function>
+    Function Export(const char* name) const {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(m_module, name)));
+    }
+    HMODULE m_module = nullptr;
+};
+
+// Invoke of dispatch id 1 with one argument, both flags set as scripts do
+// when they use the result.
+HRESULT CallEval(IDispatch* eval, VARIANT& argument, double& value);
+HRESULT CallEval(IDispatch* eval, std::wstring_view expression, double& value);
+// The value of one line, or NaN when the call fails.
+double EvalOrNaN(IDispatch* eval, std::wstring_view expression);

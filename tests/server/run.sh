@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# Builds Mintor.dll for 32-bit and 64-bit Windows together with the test
+# client, and tests both for real under Wine: registration with regsvr32,
+# VBScript and JScript clients run by cscript, and the C++ client for what
+# scripts cannot see. Each bitness gets a throwaway Wine prefix of its own
+# (32-bit Windows, and 64-bit Windows with both modules side by side); the
+# prefixes and their wineserver are removed on exit. Every Wine call is
+# bounded by a timeout. Ends with the line "N passed, N failed".
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/tests/server
+wine_timeout=${MINTOR_WINE_TIMEOUT:-120}
+
+export LC_ALL=C.UTF-8
+export WINEDEBUG=-all
+# No installer dialogs for the .NET and HTML engines, and no debugger
+# window (or wait) when a test program crashes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+unset DISPLAY WAYLAND_DISPLAY WINEPREFIX WINEARCH
+
+passed=0
+failed=0
+completed=0
+prefixes=()
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/mintor-server-test.XXXXXX")
+
+pass() { echo "PASS $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL $1"; failed=$((failed + 1)); }
+check() { if [ "$1" = 0 ]; then pass "$2"; else fail "$2${3:+: $3}"; fi; }
+
+on_exit() {
+  local prefix
+  for prefix in "${prefixes[@]}"; do
+    WINEPREFIX=$prefix timeout -k 5 30 wineserver -k >/dev/null 2>&1
+    WINEPREFIX=$prefix timeout -k 5 30 wineserver -w >/dev/null 2>&1
+    rm -rf "$prefix"
+  done
+  rm -rf "$scratch"
+  [ "$completed" = 1 ] || fail "run.sh stopped before the end"
+  echo "$passed passed, $failed failed"
+  [ "$failed" = 0 ]
+  exit
+}
+trap on_exit EXIT
+trap 'exit 130' INT TERM HUP
+
+# ---- building ----------------------------------------------------------
+
+build() {  # build directory name, toolchain file
+  local log=$scratch/build-$1.log
+  echo "== building build/$1"
+  if cmake -S "$root" -B "$root/build/$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$2" -DCMAKE_BUILD_TYPE=Release \
+       >"$log" 2>&1 && cmake --build "$root/build/$1" -j"$(nproc)" >>"$log" 2>&1; then
+    pass "build/$1 builds"
+  else
+    tail -n 40 "$log"
+    fail "build/$1 builds"
+    return 1
+  fi
+}
+
+# The export table: the five entry points by name with their ordinals, and
+# imports from the system's own DLLs only.
+check_module_file() {  # label, objdump, dll
+  local table
+  table=$("$2" -p "$3")
+  local exports
+  exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$table" | sed -n 's/^\s*\[ *\([0-9]*\)\] \(\S*\)$/\1 \2/p' |
+    sort -n | tr '\n' ' ')
+  [ "$exports" = "0 DllCanUnloadNow 1 DllGetClassObject 2 DllRegisterServer 3 DllUnregisterServer 4 DllInstall " ]
+  check $? "$1 module: exports by name with ordinals 1 to 5" "$exports"
+  grep -q "Ordinal Base\s*1$" <<<"$table"
+  check $? "$1 module: ordinal base 1"
+  local others
+  others=$(sed -n 's/^\s*DLL Name: //p' <<<"$table" | tr 'A-Z' 'a-z' |
+    grep -vxE 'kernel32.dll|advapi32.dll|ole32.dll|oleaut32.dll|msvcrt.dll|user32.dll' | tr '\n' ' ')
+  [ -z "$others" ]
+  check $? "$1 module: imports system DLLs only" "$others"
+}
+
+# ---- running under Wine -------------------------------------------------
+
+# The output of a test program: its PASS and FAIL lines counted under the
+# label, and a failure when it ended without its final marker (a crash, a
+# timeout, or a script error, which Wine's cscript does not report).
+collect() {  # label, marker, exit status, output
+  local line
+  while IFS= read -r line; do
+    case $line in
+      PASS\ *) pass "$1 ${line#PASS }" ;;
+      FAIL\ *) fail "$1 ${line#FAIL }" ;;
+    esac
+  done <<<"$4"
+  if ! grep -qx "$2" <<<"$4"; then
+    echo "$4" | tail -n 20
+    fail "$1 ended early (status $3)"
+  elif [ "$3" != 0 ] && ! grep -q '^FAIL ' <<<"$4"; then
+    fail "$1 exited with status $3"
+  fi
+}
+
+# A program run from the prefix's test folder (cscript takes a Unix absolute
+# path for a switch); with pipefail the status is the program's own, or
+# timeout's 124.
+in_wine() {  # loader, program and arguments
+  (cd "$WINEPREFIX/drive_c/mintor-tests" && timeout -k 10 "$wine_timeout" "$@" </dev/null 2>>"$scratch/wine.err" |
+    tr -d '\r')
+}
+
+run_client() {  # label, loader, client, dll (Windows path), group and arguments
+  local label=$1 output status
+  shift
+  output=$(in_wine "$@")
+  status=$?
+  collect "$label" END "$status" "$output"
+}
+
+run_script() {  # label, loader, script
+  local output status
+  output=$(in_wine "$2" cscript //nologo "$3")
+  status=$?
+  collect "$1" DONE "$status" "$output"
+}
+
+regsvr() {  # label, loader, regsvr32 arguments
+  local label=$1 output status
+  shift
+  output=$(in_wine "$@")
+  status=$?
+  check "$status" "$label" "status $status: $output"
+}
+
+# The VBScript example of the README and the output it shows, run as is.
+run_readme_example() {  # label, loader
+  local readme=$root/README.md
+  grep -q '^```vbscript' "$readme" 2>/dev/null || readme=$root/server/README.md
+  awk '/^```vbscript/{take=1; next} take && /^```/{exit} take' "$readme" >"$WINEPREFIX/drive_c/mintor-tests/example.vbs"
+  local expected output status
+  expected=$(awk '/^```vbscript/{seen=1} seen && /^```text/{take=1; next} take && /^```/{exit} take' "$readme")
+  output=$(in_wine "$2" cscript //nologo example.vbs)
+  status=$?
+  [ -s "$WINEPREFIX/drive_c/mintor-tests/example.vbs" ] && [ -n "$expected" ] && [ "$status" = 0 ] &&
+    [ "$output" = "$expected" ]
+  check $? "$1 README example prints what the README shows" "got: $output"
+}
+
+new_prefix() {  # WINEARCH, loader
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/mintor-wine.XXXXXX")
+  prefixes+=("$WINEPREFIX")
+  export WINEPREFIX
+  echo "== new $1 prefix"
+  WINEARCH=$1 timeout -k 10 300 "$2" wineboot -i </dev/null >"$scratch/wineboot.log" 2>&1
+  local status=$?
+  check "$status" "$1 prefix created" "$(tail -n 5 "$scratch/wineboot.log")"
+  [ "$status" = 0 ] || return 1
+  mkdir -p "$WINEPREFIX/drive_c/mintor-tests" && cp "$here"/scripts/* "$WINEPREFIX/drive_c/mintor-tests/"
+}
+
+# Installs one bitness's module and client in the prefix, under a folder
+# with a blank in its name, as under Program Files.
+install_module() {  # build directory name, folder name
+  local folder="$WINEPREFIX/drive_c/Mintor Test/$2"
+  mkdir -p "$folder"
+  cp "$root/build/$1/server/Mintor.dll" "$folder/" &&
+    cp "$root/build/$1/tests/server/mintor_server_test.exe" "$WINEPREFIX/drive_c/mintor-tests/client-$2.exe"
+}
+
+# Registration by machine and by user, each undone again with regsvr32 /u.
+test_registration() {  # label, loader, folder name
+  local label=$1 loader=$2 dll="C:\\Mintor Test\\$3\\Mintor.dll" client=client-$3.exe
+  regsvr "$label regsvr32 removes the machine's registration" "$loader" regsvr32 /u "$dll"
+  run_client "$label" "$loader" "$client" "$dll" keys machine absent
+  regsvr "$label regsvr32 /n /i:user registers for the user" "$loader" regsvr32 /n /i:user "$dll"
+  run_client "$label" "$loader" "$client" "$dll" keys user present
+  regsvr "$label regsvr32 /u /n /i:user removes it" "$loader" regsvr32 /u /n /i:user "$dll"
+  run_client "$label" "$loader" "$client" "$dll" keys user absent
+}
+
+test_in_process() {  # label, loader, folder name
+  local group
+  for group in module dispatch arguments narrowing threads typelib version registration-failure; do
+    run_client "$1" "$2" "client-$3.exe" "C:\\Mintor Test\\$3\\Mintor.dll" "$group"
+  done
+}
+
+# ---- the tests ----------------------------------------------------------
+
+built32=0
+built64=0
+build mingw32 mingw-i686.cmake && built32=1
+build mingw64 mingw-x86_64.cmake && built64=1
+[ "$built32" = 1 ] && check_module_file "[x86]" i686-w64-mingw32-objdump "$root/build/mingw32/server/Mintor.dll"
+[ "$built64" = 1 ] && check_module_file "[x64]" x86_64-w64-mingw32-objdump "$root/build/mingw64/server/Mintor.dll"
+
+wine32=$(command -v wine)
+wine64=
+for candidate in /usr/lib/wine/wine64 "$(command -v wine64)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ]; then wine64=$candidate; break; fi
+done
+
+# 32-bit Windows: the 32-bit module alone.
+if [ "$built32" = 1 ] && new_prefix win32 "$wine32" && install_module mingw32 x86; then
+  dll='C:\Mintor Test\x86\Mintor.dll'
+  regsvr "[x86] regsvr32 registers" "$wine32" regsvr32 "$dll"
+  run_client "[x86]" "$wine32" client-x86.exe "$dll" keys machine present
+  run_script "[x86]" "$wine32" eval_cases.vbs
+  run_script "[x86]" "$wine32" eval_cases.js
+  run_readme_example "[x86]" "$wine32"
+  test_registration "[x86]" "$wine32" x86
+  test_in_process "[x86]" "$wine32" x86
+fi
+
+# 64-bit Windows: both modules registered side by side, each used by the
+# script host of its own bitness.
+if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
+  if [ -z "$wine64" ]; then
+    fail "[x64] a 64-bit Wine loader (package wine64)"
+  elif new_prefix win64 "$wine64" && install_module mingw64 x64 && install_module mingw32 x86; then
+    dll32='C:\Mintor Test\x86\Mintor.dll'
+    dll64='C:\Mintor Test\x64\Mintor.dll'
+    regsvr "[x64] regsvr32 registers the 64-bit module" "$wine64" regsvr32 "$dll64"
+    regsvr "[x64] regsvr32 registers the 32-bit module beside it" "$wine32" regsvr32 "$dll32"
+    run_client "[x64]" "$wine64" client-x64.exe "$dll64" keys machine present
+    run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine present
+    run_script "[x64]" "$wine64" eval_cases.vbs
+    run_script "[x64]" "$wine64" eval_cases.js
+    run_readme_example "[x64]" "$wine64"
+    run_script "[x64 wow64]" "$wine32" eval_cases.vbs
+    run_script "[x64 wow64]" "$wine32" eval_cases.js
+    regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"
+    run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine class-absent
+    run_script "[x64, the 32-bit module removed]" "$wine64" eval_cases.vbs
+    test_registration "[x64]" "$wine64" x64
+    run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine absent
+    test_in_process "[x64]" "$wine64" x64
+  fi
+fi
+
+completed=1
