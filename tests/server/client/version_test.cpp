@@ -25,6 +25,17 @@ void TestTranslation(const void* block) {
            "version: translation 0x0409, 0x04B0");
 }
 
+// Both resources under id 1 in English (United States), where the
+// platform's loaders look first.
+void TestResourceLanguage(const std::wstring& dllPath) {
+    HMODULE file = LoadLibraryExW(dllPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    WORD english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    bool found = file != nullptr && FindResourceExW(file, L"TYPELIB", MAKEINTRESOURCEW(1), english) != nullptr &&
+                 FindResourceExW(file, RT_VERSION, MAKEINTRESOURCEW(1), english) != nullptr;
+    if (file != nullptr) FreeLibrary(file);
+    Expect(found, "version: TYPELIB 1 and VERSION 1 resources in language 0x409");
+}
+
 void TestStrings(const void* block) {
     struct Entry {
         const wchar_t* name;
@@ -59,6 +70,7 @@ void TestVersionResource(const std::wstring& dllPath) {
     DWORD size = GetFileVersionInfoSizeW(dllPath.c_str(), nullptr);
     std::vector<unsigned char> block(size);
     bool read = size != 0 && GetFileVersionInfoW(dllPath.c_str(), 0, size, block.data());
+    TestResourceLanguage(dllPath);
     Expect(read, "version: resource present");
     if (!read) return;
     TestFixedPart(block.data());
