@@ -19,6 +19,7 @@ Evaluator::Evaluator() {
 
 std::string_view Evaluator::Evaluate(std::string_view expression, const VariableTable* outerVariables) {
     m_nCallsThisLine = 0;
+    m_nCallBytesThisLine = 0;
     EvaluateLine(expression, outerVariables, false);
     for (auto& buffer : m_lineBuffers) {
         if (buffer->capacity() > KeptBufferCapacity) std::string().swap(*buffer);

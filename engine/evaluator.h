@@ -23,6 +23,7 @@ public:
     // Bounds on what one line may make the engine do.
     static constexpr int MaxActiveCalls = 64;         // user-function calls nested at once
     static constexpr int MaxCallsPerLine = 10000;     // user-function calls in one line, all statements
+    static constexpr std::size_t MaxCallBytesPerLine = std::size_t{1} << 26;  // body bytes those calls scan
     static constexpr int MaxFix = 1074;               // fixed decimals; no double has more that are not zero
     static constexpr std::size_t MaxStackHeight = std::size_t{1} << 24;   // entries on any one stack
     static constexpr std::size_t MaxNameStackBytes = std::size_t{1} << 26;
@@ -113,6 +114,7 @@ private:
 
     // names, variables and user functions (names.cpp)
     [[gnu::noinline]] Step HandleName(Line& line);
+    Step PushName(std::string_view name);
     std::string_view PopName();
     std::string_view PeekName() const;
     void Assign(double value);
@@ -162,6 +164,7 @@ private:
     std::size_t m_nDepth = 0;
     int m_nActiveCalls = 0;
     int m_nCallsThisLine = 0;
+    std::size_t m_nCallBytesThisLine = 0;
     bool m_bTopChecked = false;  // the value on top is known to pass the value check
     bool m_bAbortStatement = false;
     bool m_bStackOverflow = false;

@@ -34,22 +34,27 @@ Evaluator::Step Evaluator::HandleName(Line& line) {
         return Step::Next;
     }
     if (m_userFunctions.Find(name)) {
-        m_nameStack.Push(name);
         m_opStack.Push(op::Stop);
         m_opStack.Push(op::Call);
-        return Step::Next;
+        return PushName(name);
     }
     // The working line ends in ")" and is terminated, so two characters
     // after a name can always be read.
-    if (IsFollowedByAssignment(line.text + end)) {
-        m_nameStack.Push(name);
-        return Step::Next;
-    }
+    if (IsFollowedByAssignment(line.text + end)) return PushName(name);
     const double* value = m_pOuterVariables ? m_pOuterVariables->Find(name) : nullptr;
     if (!value) value = m_variables.Find(name);
     if (!value) return Fail("var ", name, false);
     PushValue(*value);
     return Step::Next;
+}
+
+// One name can be as long as the line, so the name stack's size is checked
+// at every push rather than now and then.
+Evaluator::Step Evaluator::PushName(std::string_view name) {
+    m_nameStack.Push(name);
+    if (m_nameStack.Bytes() <= MaxNameStackBytes) return Step::Next;
+    m_bStackOverflow = true;
+    return AbortStatement("stack");
 }
 
 void Evaluator::Assign(double value) {
@@ -84,19 +89,22 @@ Evaluator::Step Evaluator::DefineFunction(std::string_view name, std::string_vie
 // the time of the call and come back exactly as they were. Returns false
 // when a bound on calls stops the statement.
 bool Evaluator::CallFunction(std::string_view name, double argument, double& value) {
-    if (m_nActiveCalls >= MaxActiveCalls || m_nCallsThisLine >= MaxCallsPerLine) {
+    const std::string* body = m_userFunctions.Find(name);
+    std::size_t bodyBytes = body ? body->size() : 0;
+    if (m_nActiveCalls >= MaxActiveCalls || m_nCallsThisLine >= MaxCallsPerLine ||
+        bodyBytes > MaxCallBytesPerLine - m_nCallBytesThisLine) {
         AbortStatement("recursion");
         return false;
     }
     ++m_nActiveCalls;
     ++m_nCallsThisLine;
+    m_nCallBytesThisLine += bodyBytes;
 
     const double* outerX = m_variables.Find(Parameter);
     bool hadX = outerX != nullptr;
     double keptX = hadX ? *outerX : 0.0;
     m_variables.Set(Parameter) = argument;
 
-    const std::string* body = m_userFunctions.Find(name);
     StackSeal ops = m_opStack.Seal();
     StackSeal values = m_valueStack.Seal();
     m_bTopChecked = false;
