@@ -1,0 +1,91 @@
+// The cost of one Eval call through IDispatch::Invoke against a call of the
+// same shape that does nothing, in the process of a client that created
+// "Tolvy.EVAL" through COM (register the module first). Prints the figures
+// of this process's bitness.
+#include <windows.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "null_dispatch.h"
+
+namespace {
+constexpr int CallsPerRound = 200000;
+constexpr int Rounds = 7;
+constexpr wchar_t Line[] = L"1+2*pow(3,4)-sqr(abs(-2))";
+// The shortest line, to tell the cost of the call from that of the engine.
+constexpr wchar_t ShortLine[] = L"0";
+
+double NowInSeconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// One call as automation clients make it: the argument string made for the
+// call, Invoke with both flags, the string freed.
+bool CallOnce(IDispatch* target, const wchar_t* line, double& value) {
+    VARIANT argument;
+    V_VT(&argument) = VT_BSTR;
+    V_BSTR(&argument) = SysAllocString(line);
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr = target->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
+                                &result, nullptr, nullptr);
+    SysFreeString(V_BSTR(&argument));
+    value = V_R8(&result);
+    return SUCCEEDED(hr);
+}
+
+// Nanoseconds per call: the best of several rounds, so that a round the
+// scheduler disturbed does not count.
+double NanosecondsPerCall(IDispatch* volatile& target, const wchar_t* line, double& checksum) {
+    double best = 1e300;
+    for (int round = 0; round < Rounds; ++round) {
+        double start = NowInSeconds();
+        for (int i = 0; i < CallsPerRound; ++i) {
+            double value = 0;
+            if (!CallOnce(target, line, value)) return -1;
+            checksum += value;
+        }
+        best = std::min(best, (NowInSeconds() - start) / CallsPerRound * 1e9);
+    }
+    return best;
+}
+}  // namespace
+
+int main() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CLSID clsid;
+    IDispatch* eval = nullptr;
+    HRESULT hr = CLSIDFromProgID(L"Tolvy.EVAL", &clsid);
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&eval));
+    if (FAILED(hr)) {
+        std::printf("cannot create Tolvy.EVAL: 0x%08lX\n", static_cast<unsigned long>(hr));
+        return 1;
+    }
+    // Kept in volatile storage, so the compiler cannot see through the null
+    // object's calls.
+    IDispatch* volatile evalTarget = eval;
+    IDispatch* volatile nullTarget = CreateNullDispatch();
+
+    double checksum = 0;
+    double warm = 0;
+    CallOnce(evalTarget, Line, warm);
+    double evalTime = NanosecondsPerCall(evalTarget, Line, checksum);
+    double nullTime = NanosecondsPerCall(nullTarget, Line, checksum);
+    double shortTime = NanosecondsPerCall(evalTarget, ShortLine, checksum);
+    std::printf("%s: Eval %.0f ns, empty call %.0f ns, ratio %.2f (result %g); Eval(\"0\") %.0f ns\n",
+                sizeof(void*) == 8 ? "x64" : "x86", evalTime, nullTime, evalTime / nullTime, warm, shortTime);
+    nullTarget->Release();
+    eval->Release();
+    CoUninitialize();
+    return checksum >= 0 && warm == 159 ? 0 : 1;
+}

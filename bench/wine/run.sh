@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Measures one Eval call of "1+2*pow(3,4)-sqr(abs(-2))" through
+# IDispatch::Invoke against an empty call of the same shape, for the 32-bit
+# and the 64-bit Mintor.dll under Wine, in a throwaway 64-bit prefix with
+# both modules registered. Prints one line of figures per bitness.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+unset DISPLAY WAYLAND_DISPLAY WINEARCH
+
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/mintor-bench-wine.XXXXXX")
+export WINEPREFIX
+cleanup() {
+  timeout -k 5 30 wineserver -k >/dev/null 2>&1
+  timeout -k 5 30 wineserver -w >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64)
+
+for arch in mingw32:mingw-i686.cmake mingw64:mingw-x86_64.cmake; do
+  dir=${arch%%:*}
+  cmake -S "$root" -B "$root/build/$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/${arch#*:}" -DCMAKE_BUILD_TYPE=Release \
+    >/dev/null && cmake --build "$root/build/$dir" -j"$(nproc)" >/dev/null || { echo "build/$dir failed"; exit 1; }
+done
+
+WINEARCH=win64 timeout -k 10 300 "$wine64" wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+status=0
+for pair in x86:mingw32:wine x64:mingw64:$wine64; do
+  IFS=: read -r name dir loader <<<"$pair"
+  folder=$WINEPREFIX/drive_c/mintor-bench/$name
+  mkdir -p "$folder"
+  cp "$root/build/$dir/server/Mintor.dll" "$root/build/$dir/bench/wine/mintor_wine_bench.exe" "$folder/"
+  (cd "$folder" && timeout -k 10 60 "$loader" regsvr32 /s Mintor.dll </dev/null >/dev/null 2>&1) || status=1
+  (cd "$folder" && timeout -k 10 300 "$loader" mintor_wine_bench.exe </dev/null | tr -d '\r') || status=1
+done
+exit $status
