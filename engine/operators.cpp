@@ -31,16 +31,20 @@ Evaluator::Step Evaluator::ReduceGroup() {
 
 // Returns false when a user-function call ended the statement.
 bool Evaluator::ApplyOperator(OpCode code, OpCode below) {
+    // The four arithmetic operators first: they are most of every line.
+    if (code == '+' || code == '-') {
+        double b = PopValue();
+        double a = PopValue();
+        PushValue((code == '-') == (below == '-') ? a + b : a - b);
+        return true;
+    }
+    if (code == '*' || code == '/') {
+        double b = PopValue();
+        double a = PopValue();
+        PushValue((code == '/') == (below == '/') ? a * b : a / b);
+        return true;
+    }
     switch (code) {
-        case '+': case '-': case '*': case '/': {
-            double b = PopValue();
-            double a = PopValue();
-            if (code == '+') PushValue(below == '-' ? a - b : a + b);
-            if (code == '-') PushValue(below == '-' ? a + b : a - b);
-            if (code == '*') PushValue(below == '/' ? a / b : a * b);
-            if (code == '/') PushValue(below == '/' ? a * b : a / b);
-            return true;
-        }
         case '%': {
             std::int32_t b = IntegerOf(PopValue());
             std::int32_t a = IntegerOf(PopValue());
