@@ -13,7 +13,7 @@
 
 inline std::uint32_t HashName(std::string_view name) {
     std::uint32_t hash = 0;
-    for (unsigned char byte : name) hash = hash * 33u + byte;
+    for (unsigned char c : name) hash = hash * 33u + c;
     return hash;
 }
 

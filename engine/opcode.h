@@ -18,7 +18,7 @@ constexpr OpCode MakeOpCode(const char (&text)[5]) {
 }
 
 // A single byte read as a signed char, widened.
-constexpr OpCode ByteCode(unsigned char byte) { return static_cast<OpCode>(static_cast<signed char>(byte)); }
+constexpr OpCode ByteCode(unsigned char code) { return static_cast<OpCode>(static_cast<signed char>(code)); }
 
 namespace op {
 // Group and call markers.
