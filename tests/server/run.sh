@@ -166,6 +166,22 @@ install_module() {  # build directory name, folder name
     cp "$root/build/$1/tests/server/mintor_server_test.exe" "$WINEPREFIX/drive_c/mintor-tests/client-$2.exe"
 }
 
+# The engine's case files run by the Windows build of the engine: a result
+# whose bytes differ from the Linux build's shows here.
+run_case_check() {  # label, loader, build directory name
+  local tests="$WINEPREFIX/drive_c/mintor-tests" output status
+  rm -rf "$tests/cases" && cp -r "$root/tests/engine/cases" "$tests/cases" &&
+    cp "$root/build/$3/tests/engine/windows/case_check.exe" "$tests/case_check-$3.exe" || {
+    fail "$1 engine cases copied"
+    return
+  }
+  output=$(in_wine "$2" "case_check-$3.exe" cases)
+  status=$?
+  grep '^FAIL ' <<<"$output" | head -n 20
+  [ "$status" = 0 ] && grep -qE '^[0-9]+ passed, 0 failed$' <<<"$output"
+  check $? "$1 engine cases give the same results as on Linux" "$(tail -n 1 <<<"$output")"
+}
+
 # Registration by machine and by user, each undone again with regsvr32 /u.
 test_registration() {  # label, loader, folder name
   local label=$1 loader=$2 dll="C:\\Mintor Test\\$3\\Mintor.dll" client=client-$3.exe
@@ -207,6 +223,7 @@ if [ "$built32" = 1 ] && new_prefix win32 "$wine32" && install_module mingw32 x8
   run_script "[x86]" "$wine32" eval_cases.vbs
   run_script "[x86]" "$wine32" eval_cases.js
   run_readme_example "[x86]" "$wine32"
+  run_case_check "[x86]" "$wine32" mingw32
   test_registration "[x86]" "$wine32" x86
   test_in_process "[x86]" "$wine32" x86
 fi
@@ -226,6 +243,7 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
     run_script "[x64]" "$wine64" eval_cases.vbs
     run_script "[x64]" "$wine64" eval_cases.js
     run_readme_example "[x64]" "$wine64"
+    run_case_check "[x64]" "$wine64" mingw64
     run_script "[x64 wow64]" "$wine32" eval_cases.vbs
     run_script "[x64 wow64]" "$wine32" eval_cases.js
     regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"

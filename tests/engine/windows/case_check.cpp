@@ -1,0 +1,38 @@
+// Runs every group of the case files on a fresh engine and prints one line
+// per failing case, then "N passed, N failed". For builds without a test
+// framework, such as the Windows one run under Wine.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "case_file.h"
+#include "evaluator.h"
+
+namespace {
+bool Check(const CaseGroup& group, const EngineCase& c, Evaluator& engine) {
+    std::string result(engine.Evaluate(c.input));
+    bool ok = result == c.result && engine.LastLineFailed() == c.failed && (!c.message || *c.message == engine.Message());
+    if (!ok) std::printf("FAIL %s:%d  got \"%s\"\n", group.file.c_str(), c.lineNumber, result.substr(0, 200).c_str());
+    return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: case_check CASES-DIRECTORY\n");
+        return 2;
+    }
+    int passed = 0;
+    int failed = 0;
+    try {
+        for (const CaseGroup& group : ReadCaseDirectory(argv[1])) {
+            Evaluator engine;
+            for (const EngineCase& c : group.cases) (Check(group, c, engine) ? passed : failed)++;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "case_check: %s\n", e.what());
+        return 2;
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
