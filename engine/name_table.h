@@ -23,6 +23,7 @@ public:
     static constexpr int BucketCount = 17;
 
     V* Find(std::string_view name) {
+        if (m_count == 0) return nullptr;
         int index = Locate(name, HashName(name));
         return index < 0 ? nullptr : &m_entries[static_cast<std::size_t>(index)].value;
     }

@@ -1,12 +1,22 @@
 // Names: keywords, user functions, assignment targets and variables, in
 // that order; the assignments; defining and calling user functions.
+#include <array>
+
 #include "evaluator.h"
 
 namespace {
 constexpr std::string_view EmptyName = "+ERR+";
 constexpr std::string_view Parameter = "x";
 
-bool IsLetterOrDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr auto LettersAndDigits = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<std::size_t>(c)] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    return table;
+}();
+
+bool IsLetterOrDigit(char c) { return LettersAndDigits[static_cast<unsigned char>(c)]; }
 
 // A name followed by "=" (not "=="), "+=", "-=", "*=", "/=" or ":=".
 bool IsFollowedByAssignment(const char* after) {
