@@ -123,11 +123,8 @@ inline Evaluator::Step Evaluator::Dispatch(Line& line, unsigned char c) {
         case ':': case '<': case '>': case '^': case '|': case '~':
             m_opStack.Push(c);
             return Step::Next;
-        case '=': {
-            Step step = Step::Next;
-            HandleEquals(line, step);
-            return step;
-        }
+        case '=':
+            return HandleEquals(line);
         case '?': case '$': case '#': case 0xA7:
             return RunCommand(c);
         default:

@@ -82,7 +82,7 @@ private:
     }
     void ApplyPrecedence(Line& line);
     void OpenGroup();
-    void HandleEquals(Line& line, Step& step);
+    Step HandleEquals(Line& line);
     [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);
         m_bOperandPushed = true;
@@ -133,8 +133,9 @@ private:
     // the value stack ends the line.
     bool CheckValue() {
         if (m_bTopChecked || m_valueStack.Count() == 0) return true;
-        if (IsOrdinary(m_valueStack.Top())) return m_bTopChecked = true;
-        return ValueIsMissing();
+        if (!IsOrdinary(m_valueStack.Top())) return ValueIsMissing();
+        m_bTopChecked = true;
+        return true;
     }
     bool ValueIsMissing();
     Step EndLine(std::string_view text, bool failed);

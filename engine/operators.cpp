@@ -132,11 +132,8 @@ void Evaluator::OpenGroup() {
 
 // "=" makes a two-character operator after "!*+-/<=>", a definition after
 // ":", and an assignment otherwise; "fix=3" works like "fix(3)".
-void Evaluator::HandleEquals(Line& line, Step& step) {
-    if (line.pos == 0) {
-        step = Fail("'='", {}, false);
-        return;
-    }
+Evaluator::Step Evaluator::HandleEquals(Line& line) {
+    if (line.pos == 0) return Fail("'='", {}, false);
     OpCode combined = 0;
     switch (line.text[line.pos - 1]) {
         case '!': combined = op::NotEqual; break;
@@ -151,13 +148,13 @@ void Evaluator::HandleEquals(Line& line, Step& step) {
             if (m_opStack.Count()) m_opStack.Pop();
             std::string_view name = PopName();
             std::string_view rest(line.text + line.pos + 1, static_cast<std::size_t>(line.length - line.pos - 1));
-            step = DefineFunction(name, rest);
-            return;
+            return DefineFunction(name, rest);
         }
         default:
             if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
-            return;
+            return Step::Next;
     }
     if (m_opStack.Count()) m_opStack.Pop();
     m_opStack.Push(combined);
+    return Step::Next;
 }
