@@ -111,3 +111,35 @@ TEST(NameTable, RemoveUnlinksFromTheMiddleOfAChain) {
     EXPECT_EQ(*table.Find("zz"), 2);
 }
 }  // namespace
+
+namespace {
+// The order a table of 17 chains, newest first, must show for these names.
+std::vector<std::string> ModelOrder(const std::vector<std::string>& inserted) {
+    std::vector<std::string> order;
+    for (std::uint32_t bucket = 0; bucket < 17; ++bucket) {
+        for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) {
+            if (HashName(*it) % 17 == bucket) order.push_back(*it);
+        }
+    }
+    return order;
+}
+
+TEST(NameTable, ManyEntriesKeepTableOrderThroughGrowthAndRemoval) {
+    NameTable<int> table;
+    std::vector<std::string> live;
+    for (int i = 0; i < 5000; ++i) {
+        std::string name = "v" + std::to_string(i);
+        table.Set(name) = i;
+        live.push_back(name);
+    }
+    for (int i = 0; i < 5000; i += 3) EXPECT_TRUE(table.Remove("v" + std::to_string(i)));
+    std::erase_if(live, [](const std::string& name) { return std::stoi(name.substr(1)) % 3 == 0; });
+    table.Set("v0") = -1;  // removed and set again: at the head of its chain
+    live.push_back("v0");
+    EXPECT_EQ(Order(table), ModelOrder(live));
+    EXPECT_EQ(table.Count(), live.size());
+    EXPECT_EQ(*table.Find("v4999"), 4999);
+    EXPECT_EQ(*table.Find("v0"), -1);
+    EXPECT_EQ(table.Find("v3"), nullptr);
+}
+}  // namespace
