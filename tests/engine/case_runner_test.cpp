@@ -3,11 +3,11 @@
 
 #include <cctype>
 
-#include "case_file.h"
+#include "line_table.h"
 #include "evaluator.h"
 
 namespace {
-std::vector<CaseGroup> AllGroups() { return ReadCaseDirectory(MINTOR_CASES_DIR); }
+std::vector<TableGroup> AllGroups() { return ReadLineTables(MINTOR_CASES_DIR, ".cases"); }
 
 // Shows bytes that a terminal would hide or garble.
 std::string Visible(const std::string& text) {
@@ -25,23 +25,28 @@ std::string Visible(const std::string& text) {
     return out;
 }
 
-class CaseGroupTest : public testing::TestWithParam<CaseGroup> {};
+class CaseGroupTest : public testing::TestWithParam<TableGroup> {};
 
 TEST_P(CaseGroupTest, LinesGiveTheirResults) {
-    const CaseGroup& group = GetParam();
+    const TableGroup& group = GetParam();
+    if (!group.skipReason.empty()) GTEST_SKIP() << group.skipReason;
     Evaluator engine;
-    for (const EngineCase& c : group.cases) {
+    for (const TableLine& c : group.lines) {
         SCOPED_TRACE(group.file + ":" + std::to_string(c.lineNumber) + "  " + Visible(c.input));
         std::string result(engine.Evaluate(c.input));
-        EXPECT_EQ(Visible(result), Visible(c.result));
-        EXPECT_EQ(engine.LastLineFailed(), c.failed) << "whether the line ended in an error";
+        if (c.result) {
+            EXPECT_EQ(Visible(result), Visible(*c.result));
+        }
+        if (c.checkFailed) {
+            EXPECT_EQ(engine.LastLineFailed(), c.failed) << "whether the line ended in an error";
+        }
         if (c.message) {
             EXPECT_EQ(Visible(engine.Message()), Visible(*c.message));
         }
     }
 }
 
-std::string GroupName(const testing::TestParamInfo<CaseGroup>& info) {
+std::string GroupName(const testing::TestParamInfo<TableGroup>& info) {
     std::string name = info.param.file.substr(0, info.param.file.find('.')) + "_" + info.param.title;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

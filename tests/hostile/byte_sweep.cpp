@@ -13,21 +13,21 @@ bool IsAsciiAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-HostileLine UnknownName(char byte) {
+TableLine UnknownName(char byte) {
     std::string name = IsAsciiAlphanumeric(byte) ? std::string(1, byte) : std::string();
     return {0, std::string(1, byte), "0", true, true, "Syntax Error: var " + name};
 }
 
-HostileLine Line(std::string input, std::string result) { return {0, std::move(input), std::move(result), false, true, {}}; }
+TableLine Line(std::string input, std::string result) { return {0, std::move(input), std::move(result), false, true, {}}; }
 
 // Any outcome will do, as long as the line ends and the engine stays sound.
-HostileLine AnyOutcome(std::string input) { return {0, std::move(input), std::nullopt, false, false, {}}; }
+TableLine AnyOutcome(std::string input) { return {0, std::move(input), std::nullopt, false, false, {}}; }
 }  // namespace
 
-HostileGroup EveryByteAlone(const HostileGroup& special) {
-    std::map<char, HostileLine> meanings;
-    for (const HostileLine& line : special.lines) meanings[line.input.at(0)] = line;
-    HostileGroup group{"every byte alone", {}, {}};
+TableGroup EveryByteAlone(const TableGroup& special) {
+    std::map<char, TableLine> meanings;
+    for (const TableLine& line : special.lines) meanings[line.input.at(0)] = line;
+    TableGroup group{"bytes.lines", "every byte alone", {}, {}};
     for (int code = 0; code < 256; ++code) {
         char byte = static_cast<char>(code);
         group.lines.push_back(Line("#;0", "0"));  // also sets the last result "@" reads
@@ -37,8 +37,8 @@ HostileGroup EveryByteAlone(const HostileGroup& special) {
     return group;
 }
 
-HostileGroup EveryByteAfterEachOperator() {
-    HostileGroup group{"every byte after each operator", {}, {}};
+TableGroup EveryByteAfterEachOperator() {
+    TableGroup group{"generated", "every byte after each operator", {}, {}};
     for (const char* op : Operators) {
         for (int code = 0; code < 256; ++code) {
             group.lines.push_back(AnyOutcome(std::string("2") + op + static_cast<char>(code)));

@@ -7,8 +7,8 @@
 // Every byte 0 to 255 alone on a reset engine. special lists the bytes with
 // a meaning of their own; any other ASCII letter or digit is an unknown
 // name, any other byte the empty name.
-HostileGroup EveryByteAlone(const HostileGroup& special);
+TableGroup EveryByteAlone(const TableGroup& special);
 
 // "2", an operator and a byte, for every operator and byte, on one engine
 // whose leftovers pile up; then a reset engine must answer as a new one.
-HostileGroup EveryByteAfterEachOperator();
+TableGroup EveryByteAfterEachOperator();

@@ -28,10 +28,10 @@ void ExpectConsistent(const Evaluator& engine, std::string_view result) {
     }
 }
 
-void RunGroup(const HostileGroup& group) {
+void RunGroup(const TableGroup& group) {
     if (!group.skipReason.empty()) GTEST_SKIP() << group.skipReason;
     Evaluator engine;
-    for (const HostileLine& line : group.lines) {
+    for (const TableLine& line : group.lines) {
         SCOPED_TRACE("table line " + std::to_string(line.lineNumber) + ", input " + Shown(line.input));
         std::string_view result = engine.Evaluate(line.input);
         if (line.result) {
@@ -48,7 +48,7 @@ void RunGroup(const HostileGroup& group) {
 }
 
 // "a 10 MB line" becomes "a_10_MB_line".
-std::string TestName(const HostileGroup& group) {
+std::string TestName(const TableGroup& group) {
     std::string name;
     for (char c : group.title) {
         bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -59,14 +59,14 @@ std::string TestName(const HostileGroup& group) {
     return name;
 }
 
-class HostileTable : public testing::TestWithParam<HostileGroup> {};
+class HostileTable : public testing::TestWithParam<TableGroup> {};
 
 TEST_P(HostileTable, EveryLineEndsWithItsResult) { RunGroup(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Lines, HostileTable, testing::ValuesIn(ReadHostileTable(TableDir + "/hostile.lines")),
-                         [](const testing::TestParamInfo<HostileGroup>& param) { return TestName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Lines, HostileTable, testing::ValuesIn(ReadLineTable(TableDir + "/hostile.lines")),
+                         [](const testing::TestParamInfo<TableGroup>& param) { return TestName(param.param); });
 
-TEST(EveryByte, AloneOnAResetEngine) { RunGroup(EveryByteAlone(ReadHostileTable(TableDir + "/bytes.lines").at(0))); }
+TEST(EveryByte, AloneOnAResetEngine) { RunGroup(EveryByteAlone(ReadLineTable(TableDir + "/bytes.lines").at(0))); }
 
 TEST(EveryByte, AfterEachOperatorWithLeftoversPilingUp) { RunGroup(EveryByteAfterEachOperator()); }
 }  // namespace

@@ -1,4 +1,4 @@
-"""Reads the hostile-line tables; the format is described in line_table.h."""
+"""Reads the hostile-line tables; the format is described in tests/common/line_table.h."""
 import re
 
 ARROW = re.compile(r" (=>|=!) ")

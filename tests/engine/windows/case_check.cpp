@@ -5,13 +5,14 @@
 #include <exception>
 #include <string>
 
-#include "case_file.h"
+#include "line_table.h"
 #include "evaluator.h"
 
 namespace {
-bool Check(const CaseGroup& group, const EngineCase& c, Evaluator& engine) {
+bool Check(const TableGroup& group, const TableLine& c, Evaluator& engine) {
     std::string result(engine.Evaluate(c.input));
-    bool ok = result == c.result && engine.LastLineFailed() == c.failed && (!c.message || *c.message == engine.Message());
+    bool ok = (!c.result || result == *c.result) && (!c.checkFailed || engine.LastLineFailed() == c.failed) &&
+              (!c.message || *c.message == engine.Message());
     if (!ok) std::printf("FAIL %s:%d  got \"%s\"\n", group.file.c_str(), c.lineNumber, result.substr(0, 200).c_str());
     return ok;
 }
@@ -25,9 +26,10 @@ int main(int argc, char** argv) {
     int passed = 0;
     int failed = 0;
     try {
-        for (const CaseGroup& group : ReadCaseDirectory(argv[1])) {
+        for (const TableGroup& group : ReadLineTables(argv[1], ".cases")) {
+            if (!group.skipReason.empty()) continue;
             Evaluator engine;
-            for (const EngineCase& c : group.cases) (Check(group, c, engine) ? passed : failed)++;
+            for (const TableLine& c : group.lines) (Check(group, c, engine) ? passed : failed)++;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "case_check: %s\n", e.what());

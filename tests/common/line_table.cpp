@@ -1,5 +1,7 @@
 #include "line_table.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -59,9 +61,9 @@ std::string ExpandFrom(std::string_view text, std::size_t& pos, bool inRepeat) {
     return out;
 }
 
-HostileLine ParseLine(std::string line, int lineNumber) {
+TableLine ParseLine(std::string line, int lineNumber) {
     line += ' ';  // an empty result may end the line right after its arrow
-    HostileLine parsed;
+    TableLine parsed;
     parsed.lineNumber = lineNumber;
     std::size_t split = std::min(line.find(" => "), line.find(" =! "));
     if (split == std::string::npos) throw std::runtime_error("no ' => ' or ' =! '");
@@ -83,17 +85,18 @@ std::string ExpandField(std::string_view text) {
     return ExpandFrom(text, pos, false);
 }
 
-std::vector<HostileGroup> ReadHostileTable(const std::string& path) {
+std::vector<TableGroup> ReadLineTable(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
-    std::vector<HostileGroup> groups;
+    std::vector<TableGroup> groups;
     std::string line;
     int lineNumber = 0;
+    const std::string file = std::filesystem::path(path).filename().string();
     while (std::getline(in, line)) {
         ++lineNumber;
         if (Trim(line).empty() || line.rfind("--", 0) == 0) continue;
         if (line.rfind("==", 0) == 0) {
-            groups.push_back({std::string(Trim(std::string_view(line).substr(2))), {}, {}});
+            groups.push_back({file, std::string(Trim(std::string_view(line).substr(2))), {}, {}});
             continue;
         }
         if (groups.empty()) throw std::runtime_error(path + ": a line before the first '== title'");
@@ -110,4 +113,18 @@ std::vector<HostileGroup> ReadHostileTable(const std::string& path) {
     return groups;
 }
 
-void PrintTo(const HostileGroup& group, std::ostream* out) { *out << group.title; }
+std::vector<TableGroup> ReadLineTables(const std::string& directory, const std::string& extension) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (entry.path().extension() == extension) paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<TableGroup> groups;
+    for (const auto& path : paths) {
+        std::vector<TableGroup> more = ReadLineTable(path);
+        groups.insert(groups.end(), more.begin(), more.end());
+    }
+    return groups;
+}
+
+void PrintTo(const TableGroup& group, std::ostream* out) { *out << group.file << ": " << group.title; }

@@ -1,4 +1,5 @@
-// Reading the hostile-line tables (hostile.lines, bytes.lines).
+// Reading the tables of lines the tests run: the engine's case files
+// (tests/engine/cases/*.cases) and the hostile lines (tests/hostile/*.lines).
 //
 // A table holds groups of lines, each group run on a new engine:
 //   == title                  starts a group
@@ -18,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-struct HostileLine {
+struct TableLine {
     int lineNumber = 0;
     std::string input;
     std::optional<std::string> result;  // none: any result
@@ -27,15 +28,18 @@ struct HostileLine {
     std::optional<std::string> message;
 };
 
-struct HostileGroup {
+struct TableGroup {
+    std::string file;  // the table's file name
     std::string title;
     std::string skipReason;
-    std::vector<HostileLine> lines;
+    std::vector<TableLine> lines;
 };
 
 // Expands the repeats and escapes of one field.
 std::string ExpandField(std::string_view text);
-std::vector<HostileGroup> ReadHostileTable(const std::string& path);
+std::vector<TableGroup> ReadLineTable(const std::string& path);
+// Every table in a directory whose name ends in extension, in name order.
+std::vector<TableGroup> ReadLineTables(const std::string& directory, const std::string& extension);
 
 // Names a group in test output instead of dumping its bytes.
-void PrintTo(const HostileGroup& group, std::ostream* out);
+void PrintTo(const TableGroup& group, std::ostream* out);
