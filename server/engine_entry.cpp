@@ -1,7 +1,6 @@
-// The engine first, before any Windows header (see globals.h).
-#include "globals.h"
-
 #include "engine_entry.h"
+
+#include "globals.h"
 
 #include <new>
 #include <string>

@@ -1,5 +1,4 @@
 // The module's entry points. Their names and ordinals are fixed in Mintor.def.
-// The engine first, before any Windows header (see globals.h).
 #include "globals.h"
 
 #include <windows.h>

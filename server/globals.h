@@ -1,8 +1,6 @@
 // The module-wide objects.
 #pragma once
 
-// The engine's header comes before any Windows header: it names parameters
-// "byte", which the Windows headers declare as a type.
 #include "evaluator.h"
 
 #include "class_factory.h"
