@@ -91,13 +91,9 @@ void TestCommaLocale(IDispatch* eval) {
 }  // namespace
 
 void TestArguments(const std::wstring& dllPath) {
-    LoadedServer server(dllPath);
-    IDispatch* eval = nullptr;
-    HRESULT hr = server.CreateEval(&eval);
-    Expect(eval != nullptr, "arguments: create", HexOf(hr));
-    if (eval == nullptr) return;
-    TestKinds(eval);
-    TestNoResultWanted(eval);
-    TestCommaLocale(eval);
-    eval->Release();
+    WithEval(dllPath, "arguments", [](LoadedServer&, IDispatch* eval) {
+        TestKinds(eval);
+        TestNoResultWanted(eval);
+        TestCommaLocale(eval);
+    });
 }

@@ -142,15 +142,11 @@ void TestSharedEngine(const LoadedServer& server, IDispatch* first) {
 }  // namespace
 
 void TestDispatch(const std::wstring& dllPath) {
-    LoadedServer server(dllPath);
-    IDispatch* eval = nullptr;
-    HRESULT hr = server.CreateEval(&eval);
-    Expect(eval != nullptr, "dispatch: create", HexOf(hr));
-    if (eval == nullptr) return;
-    TestInterfaces(eval);
-    TestNames(eval);
-    TestInvokeErrors(eval);
-    TestResults(eval);
-    TestSharedEngine(server, eval);
-    eval->Release();
+    WithEval(dllPath, "dispatch", [](LoadedServer& server, IDispatch* eval) {
+        TestInterfaces(eval);
+        TestNames(eval);
+        TestInvokeErrors(eval);
+        TestResults(eval);
+        TestSharedEngine(server, eval);
+    });
 }

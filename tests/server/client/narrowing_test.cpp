@@ -36,11 +36,5 @@ void TestBytes(IDispatch* eval) {
 }  // namespace
 
 void TestNarrowing(const std::wstring& dllPath) {
-    LoadedServer server(dllPath);
-    IDispatch* eval = nullptr;
-    HRESULT hr = server.CreateEval(&eval);
-    Expect(eval != nullptr, "narrowing: create", HexOf(hr));
-    if (eval == nullptr) return;
-    TestBytes(eval);
-    eval->Release();
+    WithEval(dllPath, "narrowing", [](LoadedServer&, IDispatch* eval) { TestBytes(eval); });
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "test_log.h"
+
 class LoadedServer {
 public:
     explicit LoadedServer(const std::wstring& path);
@@ -35,9 +37,25 @@ private:
     HMODULE m_module = nullptr;
 };
 
+// Loads the module, makes one EVAL object for test, and releases it after;
+// a module that gives no object is reported as the group's failure.
+template <typename Test>
+void WithEval(const std::wstring& dllPath, std::string_view group, Test&& test);
+
 // Invoke of dispatch id 1 with one argument, both flags set as scripts do
 // when they use the result.
 HRESULT CallEval(IDispatch* eval, VARIANT& argument, double& value);
 HRESULT CallEval(IDispatch* eval, std::wstring_view expression, double& value);
 // The value of one line, or NaN when the call fails.
 double EvalOrNaN(IDispatch* eval, std::wstring_view expression);
+
+template <typename Test>
+void WithEval(const std::wstring& dllPath, std::string_view group, Test&& test) {
+    LoadedServer server(dllPath);
+    IDispatch* eval = nullptr;
+    HRESULT hr = server.CreateEval(&eval);
+    Expect(eval != nullptr, std::string(group) + ": create", HexOf(hr));
+    if (eval == nullptr) return;
+    test(server, eval);
+    eval->Release();
+}

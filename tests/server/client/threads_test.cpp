@@ -36,29 +36,24 @@ DWORD WINAPI RunWorker(void* parameter) {
 }  // namespace
 
 void TestThreads(const std::wstring& dllPath) {
-    LoadedServer server(dllPath);
-    IDispatch* eval = nullptr;
-    HRESULT hr = server.CreateEval(&eval);
-    Expect(eval != nullptr, "threads: create", HexOf(hr));
-    if (eval == nullptr) return;
+    WithEval(dllPath, "threads", [](LoadedServer&, IDispatch* eval) {
+        HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::vector<Worker> workers;
+        for (int i = 0; i < ThreadCount; ++i) workers.push_back(Worker{eval, start, i});
+        std::vector<HANDLE> threads;
+        for (Worker& worker : workers) threads.push_back(CreateThread(nullptr, 0, RunWorker, &worker, 0, nullptr));
+        SetEvent(start);
+        WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
 
-    HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::vector<Worker> workers;
-    for (int i = 0; i < ThreadCount; ++i) workers.push_back(Worker{eval, start, i});
-    std::vector<HANDLE> threads;
-    for (Worker& worker : workers) threads.push_back(CreateThread(nullptr, 0, RunWorker, &worker, 0, nullptr));
-    SetEvent(start);
-    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
-
-    int wrong = 0;
-    int failedCalls = 0;
-    for (std::size_t i = 0; i < threads.size(); ++i) {
-        CloseHandle(threads[i]);
-        wrong += workers[i].wrong;
-        failedCalls += workers[i].failedCalls;
-    }
-    CloseHandle(start);
-    eval->Release();
-    Expect(wrong == 0 && failedCalls == 0, "threads: concurrent calls on one object all correct",
-           std::to_string(wrong) + " wrong results, " + std::to_string(failedCalls) + " failed calls");
+        int wrong = 0;
+        int failedCalls = 0;
+        for (std::size_t i = 0; i < threads.size(); ++i) {
+            CloseHandle(threads[i]);
+            wrong += workers[i].wrong;
+            failedCalls += workers[i].failedCalls;
+        }
+        CloseHandle(start);
+        Expect(wrong == 0 && failedCalls == 0, "threads: concurrent calls on one object all correct",
+               std::to_string(wrong) + " wrong results, " + std::to_string(failedCalls) + " failed calls");
+    });
 }
