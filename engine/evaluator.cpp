@@ -19,6 +19,9 @@ std::string_view Evaluator::Evaluate(std::string_view expression, const Variable
 }
 bool Evaluator::LastLineFailed() const { return m_machine->LastLineFailed(); }
 const std::string& Evaluator::Message() const { return m_machine->Message(); }
+double Evaluator::LastResult() const { return m_machine->LastResult(); }
+std::span<const Note> Evaluator::Notes() const { return m_machine->Notes(); }
+std::size_t Evaluator::NotesNotKept() const { return m_machine->NotesNotKept(); }
 std::string_view Evaluator::Reset() { return m_machine->Reset(); }
 void Evaluator::ForEachName(const std::function<void(std::string_view, NameKind)>& visit) const {
     m_machine->ForEachName(visit);

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,35 @@ private:
     std::unique_ptr<NameTable<double>> m_names;
 };
 
+// What a line did that its result text does not show: the language keeps
+// its rules (a missing operand is the largest double, a failed statement
+// before ";" is dropped, ...), and a note says that it happened and where.
+// Notes never change a result, a message or the failed flag.
+enum class NoteKind : std::uint8_t {
+    MissingOperand,   // the marker an empty value stack yields was used as a number
+    LeftOver,         // values, or an open group, were left when the line ended
+    EarlierLeftOver,  // a value left by an earlier line was used by this one
+    UnmatchedClose,   // a ")" closed no group
+    ExtraArgument,    // a function was given more arguments than it takes
+    DroppedOperand,   // an operand followed another with no operator between them
+    HiddenError,      // a statement before ";" or a user function's body failed; the line did not
+    IntegerWrapped,   // a value outside the 32-bit range was made an integer
+};
+
+struct Note {
+    NoteKind kind;
+    // Byte offset in the line as it was given, before blanks are removed.
+    std::uint32_t at;
+    // The name, function or message the note concerns, or empty; valid
+    // until the next call into the engine.
+    std::string_view subject;
+};
+
+// The kind's name for machine-readable output ("missing-operand", ...).
+std::string_view NoteKindName(NoteKind kind);
+// The note as one short English sentence, without a prefix.
+std::string NoteText(const Note& note);
+
 class Evaluator {
 public:
     // Bounds on what one line may make the engine do.
@@ -57,6 +88,15 @@ public:
     bool LastLineFailed() const;
     // The message of the most recent error; a successful line leaves it alone.
     const std::string& Message() const;
+
+    // The value of the last line that ended with one: the double "@" reads.
+    double LastResult() const;
+
+    // The notes of the last line, in the order they arose: the first
+    // MaxNotes of them, and how many more there were.
+    static constexpr std::size_t MaxNotes = 8;
+    std::span<const Note> Notes() const;
+    std::size_t NotesNotKept() const;
 
     std::string_view Reset();
 

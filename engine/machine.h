@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     // What the API promises, done here (see evaluator.h).
     std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
     bool LastLineFailed() const { return m_bLastLineFailed; }
+    double LastResult() const { return m_dLastResult; }
+    std::span<const Note> Notes() const { return {}; }
+    std::size_t NotesNotKept() const { return 0; }
     const std::string& Message() const { return m_sMessage; }
     std::string_view Reset();
     void ForEachName(const std::function<void(std::string_view name, NameKind kind)>& visit) const;
