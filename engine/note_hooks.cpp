@@ -122,9 +122,9 @@ OpCode Machine::PendingOperatorAbove(std::size_t height) const {
 
 // Values the line pushed and left, and an operator still pending, which
 // the next line meets.
-void Machine::NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength) {
+void Machine::NoteLeftOvers(std::size_t lineLength) {
     std::size_t values = m_valueStack.AboveMark();
-    OpCode pending = m_opStack.Height() > opsAtStart ? PendingOperatorAbove(opsAtStart) : 0;
+    OpCode pending = m_opStack.AboveMark() > 0 ? PendingOperatorAbove(m_opStack.MarkHeight()) : 0;
     if (values == 0 && pending == 0) return;
     char subject[64];
     char* end = subject;
@@ -146,12 +146,4 @@ void Machine::NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength) {
                   std::string_view(subject, static_cast<std::size_t>(end - subject)));
 }
 
-// IntegerOf, with a note when the value's whole part does not fit below
-// limit (SignedLimit, or 2^32 for a bit pattern), so the integer is not it.
-// The missing value has a note of its own already.
-std::int32_t Machine::NotedInteger(double value, double limit) {
-    if (!(value > -SignedLimit - 1.0 && value < limit) && value != ValueStack::Missing) {
-        m_notes.AddValue(NoteKind::IntegerWrapped, value);
-    }
-    return IntegerOf(value);
-}
+void Machine::NoteIntegerWrapped(double value) { m_notes.AddValue(NoteKind::IntegerWrapped, value); }

@@ -31,6 +31,8 @@ public:
         if (m_bAny) Clear();
     }
     bool Empty() const { return m_nCount == 0 && m_nNotKept == 0; }
+    // Whether anything was recorded since Begin: a single test for a clean line.
+    bool Touched() const { return m_bAny; }
     // Walking a statement's text for a note costs up to its length; a line
     // may spend SourceBudget bytes on it, so no line of many commas or calls
     // is slowed more than that. False when the budget is spent.
