@@ -18,7 +18,7 @@ constexpr int FollowedDepth = 32;
 // or the line's budget for such walks is spent.
 bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
     const NoteLog::Where where = m_notes.Scanned();
-    if (!m_notes.SpendSource(static_cast<std::size_t>(until + where.sourceStart))) return false;
+    if (!m_notes.SpendSource(where.source.size())) return false;
     OpenParen stack[FollowedDepth];
     int depth = 0;
     std::string_view name;
@@ -43,7 +43,7 @@ bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
 // Each ")" of the statement, up to offset until, that closes no group.
 void Machine::NoteUnmatchedCloses(std::ptrdiff_t until) {
     const NoteLog::Where where = m_notes.Scanned();
-    if (!m_notes.SpendSource(static_cast<std::size_t>(until + where.sourceStart))) return;
+    if (!m_notes.SpendSource(where.source.size())) return;
     int depth = 0;
     SourceWalk walk(where.source, where.sourceStart);
     while (walk.Next() && walk.At() <= until) {
@@ -61,7 +61,7 @@ void Machine::NoteUnmatchedCloses(std::ptrdiff_t until) {
 // operators pending in the group lie above the marker; a long run of them
 // is not searched.
 OpCode* Machine::GroupFunction() {
-    constexpr std::size_t Searched = 64;
+    constexpr std::size_t Searched = 16;
     std::size_t floor = m_opStack.FloorHeight();
     std::size_t height = m_opStack.Height();
     for (std::size_t steps = 0; height > floor && steps < Searched; --height, ++steps) {
