@@ -6,7 +6,6 @@
 // line, errors included, is its result text.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
