@@ -7,6 +7,7 @@
 #include "engine_entry.h"
 #include "module_lock.h"
 #include "server_ids.h"
+#include "type_library.h"
 
 namespace mintor {
 
@@ -43,14 +44,16 @@ ULONG STDMETHODCALLTYPE EVAL::Release() {
 
 HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfoCount(UINT* count) {
     if (count == nullptr) return E_POINTER;
-    *count = 0;
+    *count = 1;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+// The library has one locale, so every locale gets the same description.
+HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
     if (info == nullptr) return E_POINTER;
     *info = nullptr;
-    return DISP_E_BADINDEX;
+    if (index != 0) return DISP_E_BADINDEX;
+    return GetModuleTypeInfo(IID_IEvaluator, info);
 }
 
 HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

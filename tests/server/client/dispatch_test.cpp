@@ -12,7 +12,7 @@ namespace {
 void TestInterfaces(IDispatch* eval) {
     UINT count = 7;
     HRESULT hr = eval->GetTypeInfoCount(&count);
-    Expect(hr == S_OK && count == 0, "dispatch: GetTypeInfoCount answers 0", HexOf(hr));
+    Expect(hr == S_OK && count == 1, "dispatch: GetTypeInfoCount answers 1", HexOf(hr));
 
     IUnknown* asIEval = nullptr;
     IUnknown* asUnknown = nullptr;
