@@ -234,7 +234,7 @@ test_registration() {  # label, loader, folder name, the library's platform (win
 
 test_in_process() {  # label, loader, folder name
   local group
-  for group in module dispatch arguments narrowing threads typelib version registration-failure; do
+  for group in module dispatch evaluator arguments narrowing threads typelib version registration-failure; do
     run_client "$1" "$2" "client-$3.exe" "C:\\Mintor Test\\$3\\Mintor.dll" "$group"
   done
 }
@@ -264,6 +264,8 @@ if [ "$built32" = 1 ] && new_prefix win32 "$wine32" && install_module mingw32 x8
   check_keys "[x86] regsvr32 writes no user key" "$wine32" HKCU
   run_script "[x86]" "$wine32" eval_cases.vbs
   run_script "[x86]" "$wine32" eval_cases.js
+  run_script "[x86]" "$wine32" evaluator_cases.vbs
+  run_script "[x86]" "$wine32" evaluator_cases.js
   run_readme_example "[x86]" "$wine32"
   run_case_check "[x86]" "$wine32" mingw32
   run_math_corpus_check "[x86]" "$wine32" mingw32
@@ -291,11 +293,15 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
       help='C:\Mintor Test\x86' win32="$dll32" win64="$dll64"
     run_script "[x64]" "$wine64" eval_cases.vbs
     run_script "[x64]" "$wine64" eval_cases.js
+    run_script "[x64]" "$wine64" evaluator_cases.vbs
+    run_script "[x64]" "$wine64" evaluator_cases.js
     run_readme_example "[x64]" "$wine64"
     run_case_check "[x64]" "$wine64" mingw64
     run_math_corpus_check "[x64]" "$wine64" mingw64
     run_script "[x64 wow64]" "$wine32" eval_cases.vbs
     run_script "[x64 wow64]" "$wine32" eval_cases.js
+    run_script "[x64 wow64]" "$wine32" evaluator_cases.vbs
+    run_script "[x64 wow64]" "$wine32" evaluator_cases.js
     regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine class-absent
     check_keys "[x64] the 32-bit module removed: the 64-bit one's keys stay, 64-bit view" "$wine64" HKLM \
