@@ -315,9 +315,9 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
     regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine class-absent
     check_keys "[x64] the 32-bit module removed: the 64-bit one's keys stay, 64-bit view" "$wine64" HKLM \
-      class="$dll64" progid help='C:\Mintor Test\x86' win64="$dll64"
+      class="$dll64" progid help='C:\Mintor Test\x64' win64="$dll64"
     check_keys "[x64 wow64] the 32-bit module removed: no class key, 32-bit view" "$wine32" HKLM progid \
-      help='C:\Mintor Test\x86' win64="$dll64"
+      help='C:\Mintor Test\x64' win64="$dll64"
     run_script "[x64, the 32-bit module removed]" "$wine64" eval_cases.vbs
     test_registration "[x64]" "$wine64" x64 win64
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine absent
