@@ -1,7 +1,8 @@
 // The server's own share of an Eval call, piece by piece, in this process
 // under Wine: the engine alone, narrowing the caller's text, taking and
 // giving back the lock, reading the result text, and the whole call into the
-// module's entry through DllGetClassObject. Prints nanoseconds per piece:
+// module's entry through DllGetClassObject, whose excess over the pieces
+// strung together is the dispatch layer's. Prints nanoseconds per piece:
 // the system's lock and the engine's reader beside the module's own.
 #include <windows.h>
 #include <ole2.h>
@@ -70,6 +71,13 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     });
     double reading = Nanoseconds([&] { sink = ReadDecimal(text); });
     double quickReading = Nanoseconds([&] { sink = mintor::ReadResultText(text); });
+    // All the pieces in one call, as the module strings them together.
+    double together = Nanoseconds([&] {
+        engineLock.Acquire();
+        mintor::NarrowToWindows1252(view, out);
+        sink = mintor::ReadResultText(evaluator.Evaluate(out));
+        engineLock.Release();
+    });
     BSTR argumentText = SysAllocString(wide);
     double call = Nanoseconds([&] {
         VARIANT argument;
@@ -85,9 +93,9 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     double allocation = Nanoseconds([&] { SysFreeString(SysAllocString(wide)); });
     SysFreeString(argumentText);
     std::printf("%s %-26s engine %4.0f  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f (ReadDecimal %3.0f)  "
-                "| Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
+                "| together %4.0f | Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
                 sizeof(void*) == 8 ? "x64" : "x86", label, engine, narrowing, engineLocking, locking, quickReading,
-                reading, call, call - engine - narrowing - engineLocking - quickReading, allocation);
+                reading, together, call, call - together, allocation);
 }
 }  // namespace
 
