@@ -30,6 +30,7 @@ void CopyNotes(LineOutcome& outcome) {
     outcome.notes.clear();
     for (const Note& note : theEvaluator.Notes())
         outcome.notes.push_back(NoteRecord{std::string(NoteKindName(note.kind)), note.at, NoteText(note)});
+    outcome.notesNotKept = theEvaluator.NotesNotKept();
 }
 
 void TakeOutcome(std::string_view text, unsigned parts, LineOutcome& outcome) {

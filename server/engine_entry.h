@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,8 @@ struct LineOutcome {
     bool failed = false;  // the line's last statement ended in an error
     std::string text;
     std::string message;  // the line's error message; empty when it did not fail
-    std::vector<NoteRecord> notes;
+    std::vector<NoteRecord> notes;  // the first ones the engine keeps
+    std::size_t notesNotKept = 0;  // how many more the line gave
 };
 
 // Which parts of a LineOutcome a caller needs; the value and the failed

@@ -1,5 +1,7 @@
 #include "eval_result.h"
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 #include <new>
 #include <utility>
@@ -14,11 +16,11 @@ namespace mintor {
 namespace {
 // IEvalResult's members, as Mintor.idl numbers them.
 enum : DISPID { Value = DISPID_VALUE, Text = 1, Failed = 2, Message = 3, NoteCount = 4, NoteKind = 5, NoteAt = 6,
-                NoteText = 7 };
+                NoteText = 7, NotesNotKept = 8 };
 
 constexpr DispatchName Names[] = {{L"value", Value},       {L"text", Text},         {L"failed", Failed},
                                   {L"message", Message},   {L"notecount", NoteCount}, {L"notekind", NoteKind},
-                                  {L"noteat", NoteAt},     {L"notetext", NoteText}};
+                                  {L"noteat", NoteAt},     {L"notetext", NoteText},   {L"notesnotkept", NotesNotKept}};
 
 bool TakesIndex(DISPID id) { return id == NoteKind || id == NoteAt || id == NoteText; }
 }  // namespace
@@ -74,7 +76,7 @@ HRESULT STDMETHODCALLTYPE EvalResult::GetIDsOfNames(REFIID riid, LPOLESTR* names
 HRESULT STDMETHODCALLTYPE EvalResult::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                              VARIANT* result, EXCEPINFO*, UINT* argumentError) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    if (id < Value || id > NoteText) return DISP_E_MEMBERNOTFOUND;
+    if (id < Value || id > NotesNotKept) return DISP_E_MEMBERNOTFOUND;
     // Read-only: a property put finds no member.
     if (!IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
     HRESULT hr = CheckArgumentCount(params, TakesIndex(id) ? 1 : 0);
@@ -98,8 +100,11 @@ HRESULT EvalResult::GetProperty(DISPID id, VARIANT* result) const {
             return S_OK;
         case Message:
             return SetString(result, AllocWidenedString(m_outcome.message));
-        default:
+        case NoteCount:
             SetLong(result, static_cast<LONG>(m_outcome.notes.size()));
+            return S_OK;
+        default:
+            SetLong(result, static_cast<LONG>(std::min<std::size_t>(m_outcome.notesNotKept, LONG_MAX)));
             return S_OK;
     }
 }

@@ -154,7 +154,7 @@ void TestResults(IDispatch* eval) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     hr = succeeded->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &none, nullptr, nullptr, nullptr);
     Expect(hr == DISP_E_MEMBERNOTFOUND, "evaluator: a result is read-only", HexOf(hr));
-    hr = ReadProperty(succeeded, 8, value);
+    hr = ReadProperty(succeeded, 9, value);
     Expect(hr == DISP_E_MEMBERNOTFOUND, "evaluator: a result's unknown dispatch id", HexOf(hr));
 
     struct NameCase {
@@ -164,7 +164,8 @@ void TestResults(IDispatch* eval) {
     bool namesOk = true;
     for (const NameCase& c : {NameCase{L"Value", DISPID_VALUE}, NameCase{L"text", 1}, NameCase{L"FAILED", 2},
                               NameCase{L"Message", 3}, NameCase{L"NoteCount", 4}, NameCase{L"notekind", 5},
-                              NameCase{L"NoteAt", 6}, NameCase{L"NoteText", 7}, NameCase{L"Eval", DISPID_UNKNOWN}}) {
+                              NameCase{L"NoteAt", 6}, NameCase{L"NoteText", 7}, NameCase{L"notesNotKept", 8},
+                              NameCase{L"Eval", DISPID_UNKNOWN}}) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
         DISPID id = 99;
         hr = succeeded->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
@@ -225,6 +226,54 @@ void TestNotes(IDispatch* eval) {
     }
 }
 
+// A line keeps its first eight notes and counts the others, whatever their
+// kind; a line that fails has no hidden errors to count. The count is the
+// line's own: a later line changes none of an earlier result's.
+void TestNotesNotKept(IDispatch* eval) {
+    EvalOrNaN(eval, L"#");
+    std::wstring hidden;  // twelve statements that fail before the last
+    for (int i = 0; i < 12; ++i) hidden += L"b=c;";
+    struct Case {
+        std::wstring line;
+        LONG kept;
+        LONG notKept;
+    };
+    const Case cases[] = {
+        {L"1" + std::wstring(8, L')'), 8, 0},
+        {L"1" + std::wstring(9, L')'), 8, 1},
+        {L"1" + std::wstring(40, L')'), 8, 32},
+        {L"sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)", 8, 3},  // ten extra arguments, the values they leave
+        {hidden + L"1", 8, 4},
+        {hidden + L"y", 0, 0},  // the line's own error, not the twelve before it
+        {L"2+3", 0, 0},
+    };
+    auto counts = [](IDispatch* report) {
+        VARIANT kept, notKept;
+        ReadProperty(report, 4, kept);
+        ReadProperty(report, 8, notKept);
+        return (V_VT(&kept) == VT_I4 ? std::to_string(V_I4(&kept)) : "?") + " kept, " +
+               (V_VT(&notKept) == VT_I4 ? std::to_string(V_I4(&notKept)) : "?") + " not";
+    };
+    IDispatch* first = nullptr;
+    std::string firstCounts;
+    for (const Case& c : cases) {
+        IDispatch* report = Evaluate(eval, c.line.c_str());
+        if (report == nullptr) return Expect(false, "evaluator: Evaluate");
+        std::string expected = std::to_string(c.kept) + " kept, " + std::to_string(c.notKept) + " not";
+        Expect(counts(report) == expected, "evaluator: notes kept and not kept of \"" + Utf8Of(c.line) + "\"",
+               counts(report));
+        if (first == nullptr && c.notKept > 0) {
+            first = report;
+            firstCounts = expected;
+        } else {
+            report->Release();
+        }
+    }
+    if (first == nullptr) return;
+    Expect(counts(first) == firstCounts, "evaluator: a result's notes not kept stay its line's", counts(first));
+    first->Release();
+}
+
 // A result's code is the module's: the module stays while one lives, even
 // once the object that made it is gone.
 void TestResultHoldsModule(const std::wstring& dllPath) {
@@ -249,6 +298,7 @@ void TestEvaluator(const std::wstring& dllPath) {
         TestEvalStrict(eval);
         TestResults(eval);
         TestNotes(eval);
+        TestNotesNotKept(eval);
     });
     TestResultHoldsModule(dllPath);
 }

@@ -2,6 +2,7 @@
 // apartment to keep them apart: the module's own lock must. The same for
 // the error a failed line raises, and for a line's result object: each
 // reaches the thread whose line it was, and no other.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,19 +64,25 @@ bool StrictFailureIsOwn(const Worker& worker, int call) {
 
 // One line through Evaluate: its result object must report this line,
 // failed with this thread's name, or successful without a message and with
-// the note of its unmatched ")", whose offset is this line's length.
+// the notes of its unmatched ")"s, as many as this thread's number makes
+// them: the first at its offset in this line, the first eight kept and the
+// rest counted.
 bool ResultIsOwn(const Worker& worker, int call, bool fail) {
     std::wstring name = L"mintorthread" + std::to_wstring(worker.index);
-    std::wstring line = fail ? UnknownName(worker, call) : name + L"=" + std::to_wstring(call) + L")";
+    LONG closes = 1 + 2 * worker.index;
+    std::wstring line = fail ? UnknownName(worker, call)
+                             : name + L"=" + std::to_wstring(call) + std::wstring(static_cast<std::size_t>(closes), L')');
     std::wstring message = fail ? L"Syntax Error: var " + line : L"";
+    LONG kept = fail ? 0 : std::min<LONG>(closes, 8);
+    LONG notKept = fail ? 0 : closes - kept;
     VARIANT result;
     if (CallMember(worker.eval, mintor::DispidEvaluate, line, result) != S_OK || V_VT(&result) != VT_DISPATCH) {
         VariantClear(&result);
         return false;
     }
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT failed, text, count, at, first;
-    for (VARIANT* part : {&failed, &text, &count, &at}) VariantInit(part);
+    VARIANT failed, text, count, at, more, first;
+    for (VARIANT* part : {&failed, &text, &count, &at, &more}) VariantInit(part);
     V_VT(&first) = VT_I4;
     V_I4(&first) = 0;
     DISPPARAMS index{&first, nullptr, 1, 0};
@@ -83,10 +90,12 @@ bool ResultIsOwn(const Worker& worker, int call, bool fail) {
     report->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &failed, nullptr, nullptr);
     report->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &text, nullptr, nullptr);
     report->Invoke(4, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &count, nullptr, nullptr);
+    report->Invoke(8, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &more, nullptr, nullptr);
     if (!fail) report->Invoke(6, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &index, &at, nullptr, nullptr);
     bool own = V_VT(&failed) == VT_BOOL && (V_BOOL(&failed) != VARIANT_FALSE) == fail && V_VT(&text) == VT_BSTR &&
-               std::wstring(V_BSTR(&text)) == message && V_VT(&count) == VT_I4 && V_I4(&count) == (fail ? 0 : 1) &&
-               (fail || (V_VT(&at) == VT_I4 && V_I4(&at) == static_cast<LONG>(line.size()) - 1));
+               std::wstring(V_BSTR(&text)) == message && V_VT(&count) == VT_I4 && V_I4(&count) == kept &&
+               V_VT(&more) == VT_I4 && V_I4(&more) == notKept &&
+               (fail || (V_VT(&at) == VT_I4 && V_I4(&at) == static_cast<LONG>(line.size()) - closes));
     VariantClear(&text);
     VariantClear(&result);
     return own;

@@ -194,7 +194,8 @@ void TestTypeLibrary(const std::wstring& dllPath) {
                    {L"NoteCount", 4, get, {VT_I4}, {}},
                    {L"NoteKind", 5, get, {VT_BSTR}, {{L"nIndex", VT_I4}}},
                    {L"NoteAt", 6, get, {VT_I4}, {{L"nIndex", VT_I4}}},
-                   {L"NoteText", 7, get, {VT_BSTR}, {{L"nIndex", VT_I4}}}});
+                   {L"NoteText", 7, get, {VT_BSTR}, {{L"nIndex", VT_I4}}},
+                   {L"NotesNotKept", 8, get, {VT_I4}, {}}});
     TestClass(library);
     library->Release();
 }
