@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Tests the two Windows Installer packages under Wine, each in 64-bit
+# prefixes of its own (the 32-bit package run by the 32-bit msiexec and
+# script host, as 32-bit programs on 64-bit Windows are):
+#  - msiexec /i PACKAGE /qn installs the DLL under Program Files (x86 or not)
+#    for the machine, and VBScript and JScript then evaluate through the ProgID;
+#  - the keys it writes under HKLM\Software\Classes are exactly those that
+#    regsvr32 of the same DLL at the same path writes in a fresh prefix;
+#  - a repair restores a deleted DLL and a deleted key;
+#  - msiexec /x PACKAGE /qn leaves no key under Classes and no file or folder;
+#  - a package of a later version, built here from the same source, replaces
+#    an installed one (one product left, its file in place), and its removal
+#    leaves nothing either.
+# Usage: windows_msi_wine.sh X86_MSI X64_MSI DLL32 DLL64 (the DLLs the
+# packages hold). Ends with "N passed, N failed".
+set -uo pipefail
+[ $# = 4 ] || { echo "usage: $0 X86_MSI X64_MSI DLL32 DLL64" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+declare -A msi=([x86]=$(realpath "$1") [x64]=$(realpath "$2"))
+declare -A dll=([x86]=$(realpath "$3") [x64]=$(realpath "$4"))
+wine_timeout=${MINTOR_WINE_TIMEOUT:-120}
+
+wine32=$(command -v wine)
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64)
+declare -A loader=([x86]=$wine32 [x64]=$wine64)
+declare -A program_files=([x86]="Program Files (x86)" [x64]="Program Files")
+declare -A bits=([x86]=32-bit [x64]=64-bit)
+
+export WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+unset DISPLAY WAYLAND_DISPLAY WINEPREFIX
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/mintor-msi-wine.XXXXXX")
+prefixes=()
+passed=0
+failed=0
+completed=0
+
+pass() { echo "PASS $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL $1"; failed=$((failed + 1)); }
+check() { if [ "$1" = 0 ]; then pass "$2"; else fail "$2${3:+: $3}"; fi; }
+
+on_exit() {
+  local prefix
+  for prefix in "${prefixes[@]}"; do
+    WINEPREFIX=$prefix timeout -k 5 30 wineserver -k >/dev/null 2>&1
+    WINEPREFIX=$prefix timeout -k 5 30 wineserver -w >/dev/null 2>&1
+  done
+  rm -rf "$scratch"
+  [ "$completed" = 1 ] || fail "windows_msi_wine.sh stopped before the end"
+  echo "$passed passed, $failed failed"
+  [ "$failed" = 0 ] && exit 0
+  exit 1  # a bare exit in this trap would keep the status the script had
+}
+trap on_exit EXIT
+trap 'exit 130' INT TERM HUP
+
+# A program run in the current prefix's test folder, bounded by a timeout;
+# its output without carriage returns.
+in_wine() {  # loader, program and arguments
+  (cd "$WINEPREFIX/drive_c/tests" && timeout -k 10 "$wine_timeout" "$@" </dev/null 2>>"$scratch/wine.err" |
+    tr -d '\r')
+}
+
+# Every prefix is a copy of one booted once, which takes most of the time.
+template=$scratch/template
+use_prefix() {  # name
+  WINEPREFIX=$scratch/$1
+  export WINEPREFIX
+  prefixes+=("$WINEPREFIX")
+  cp -a "$template" "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX/drive_c/tests"
+  printf 'Set calc = CreateObject("Tolvy.EVAL")\r\nWScript.Echo calc.Eval("1+2*pow(3,4)-sqr(abs(-2))")\r\n' \
+    >"$WINEPREFIX/drive_c/tests/calc.vbs"
+  printf 'var calc = new ActiveXObject("Tolvy.EVAL");\r\nWScript.Echo(calc.Eval("1+2*pow(3,4)-sqr(abs(-2))"));\r\n' \
+    >"$WINEPREFIX/drive_c/tests/calc.js"
+  # The installed products named Mintor, with their versions.
+  printf '%s\r\n' 'Set installer = CreateObject("WindowsInstaller.Installer")' \
+    'For Each code In installer.Products' \
+    '  name = installer.ProductInfo(code, "ProductName")' \
+    '  If Left(name, 7) = "Mintor " Then WScript.Echo name & " | " & installer.ProductInfo(code, "VersionString")' \
+    'Next' >"$WINEPREFIX/drive_c/tests/products.vbs"
+}
+
+# HKLM\Software\Classes as reg export writes it (the 64-bit view, with the
+# 32-bit one under Wow6432Node in it).
+snapshot() {  # file name in the test folder
+  in_wine "$wine64" reg export 'HKLM\Software\Classes' "$1" /y >/dev/null
+}
+changes() {  # before, after (in the test folder)
+  python3 "$here/reg_changes.py" "$WINEPREFIX/drive_c/tests/$1" "$WINEPREFIX/drive_c/tests/$2"
+}
+
+expect() {  # label, expected output, loader, program and arguments
+  local label=$1 expected=$2 output
+  shift 2
+  output=$(in_wine "$@")
+  [ "$output" = "$expected" ]
+  check $? "$label" "got '$output'"
+}
+scripts_evaluate() {  # label prefix, arch
+  expect "$1 VBScript evaluates through the ProgID" 159 "${loader[$2]}" cscript //nologo calc.vbs
+  expect "$1 JScript evaluates through the ProgID" 159 "${loader[$2]}" cscript //nologo calc.js
+}
+msiexec() {  # label, arch, msiexec arguments
+  local label=$1 arch=$2 output status
+  shift 2
+  output=$(in_wine "${loader[$arch]}" msiexec "$@")
+  status=$?
+  check "$status" "$label" "status $status $output"
+}
+installed_dll() { echo "$WINEPREFIX/drive_c/${program_files[$1]}/Mintor/Mintor.dll"; }
+nothing_left() {  # label prefix, arch, snapshot before the installation
+  local folder
+  folder=$(dirname "$(installed_dll "$2")")
+  [ ! -e "$folder" ]
+  check $? "$1 leaves no Mintor folder" "$(ls -A "$folder" 2>&1)"
+  snapshot after-removal.reg
+  local left
+  left=$(changes "$3" after-removal.reg)
+  [ -z "$left" ]
+  check $? "$1 leaves no key or value under Classes" "$left"
+  expect "$1 leaves no installed product" "" "$wine64" cscript //nologo products.vbs
+}
+
+# ---- the tests ----------------------------------------------------------
+
+test_package() {  # arch
+  local arch=$1 label="[${1} msi]" windows_dll
+  windows_dll="C:\\${program_files[$arch]}\\Mintor\\Mintor.dll"
+
+  # What regsvr32 writes for the same DLL at the same path.
+  use_prefix "regsvr32-$arch"
+  mkdir -p "$(dirname "$(installed_dll "$arch")")" && cp "${dll[$arch]}" "$(installed_dll "$arch")"
+  snapshot before.reg
+  local output status
+  output=$(in_wine "${loader[$arch]}" regsvr32 /s "$windows_dll")
+  status=$?
+  check "$status" "$label regsvr32 registers the DLL for the reference" "status $status $output"
+  snapshot after.reg
+  changes before.reg after.reg >"$scratch/regsvr32-$arch.changes"
+
+  use_prefix "msi-$arch"
+  cp "${msi[$arch]}" "$WINEPREFIX/drive_c/tests/"
+  local package
+  package=$(basename "${msi[$arch]}")
+  snapshot before.reg
+  msiexec "$label msiexec /i /qn installs" "$arch" /i "$package" /qn
+  cmp -s "${dll[$arch]}" "$(installed_dll "$arch")"
+  check $? "$label the DLL is under ${program_files[$arch]}\\Mintor"
+  local version
+  version=$(pe_version "${dll[$arch]}")
+  expect "$label one product" "Mintor $version (${bits[$arch]}) | $version" "$wine64" cscript //nologo products.vbs
+  # (Wine records every product's assignment type as 0, per user: where
+  # the installer keeps the product tells a machine's from a user's.)
+  local machine
+  machine=$(in_wine "$wine64" reg query 'HKLM\Software\Classes\Installer\Products' /s /v ProductName |
+    sed -n 's/^ *ProductName *REG_SZ *//p')
+  [ "$machine" = "Mintor $version (${bits[$arch]})" ]
+  check $? "$label installed for the machine" "got '$machine'"
+  scripts_evaluate "$label" "$arch"
+  snapshot installed.reg
+  changes before.reg installed.reg >"$scratch/msi-$arch.changes"
+  grep -qF 'InprocServer32\[]="C:\\' "$scratch/msi-$arch.changes" &&
+    diff "$scratch/regsvr32-$arch.changes" "$scratch/msi-$arch.changes" >"$scratch/diff-$arch"
+  check $? "$label writes exactly the keys regsvr32 writes" "regsvr32 <, msi >
+$(cat "$scratch/diff-$arch")"
+
+  rm -f "$(installed_dll "$arch")"
+  in_wine "$wine64" reg delete 'HKLM\Software\Classes\Tolvy.EVAL\CLSID' /f >/dev/null
+  # (Wine's msiexec has no /f with a package's path, so the repair is asked
+  # for with the properties that /famus stands for.)
+  msiexec "$label msiexec /i REINSTALL=ALL repairs" "$arch" /i "$package" REINSTALL=ALL REINSTALLMODE=amus /qn
+  scripts_evaluate "$label repaired:" "$arch"
+
+  msiexec "$label msiexec /x /qn removes" "$arch" /x "$package" /qn
+  expect "$label VBScript finds no object once removed" "" "${loader[$arch]}" cscript //nologo calc.vbs
+  nothing_left "$label removal" "$arch" before.reg
+
+  # A later version over an installed one: the same source and DLL, the
+  # DLL told apart by bytes appended after its image.
+  msiexec "$label msiexec /i installs again" "$arch" /i "$package" /qn
+  mkdir -p "$scratch/later-$arch"
+  { cat "${dll[$arch]}" && printf 'later'; } >"$scratch/later-$arch/Mintor.dll"
+  "$root/packaging/windows/build-msi.sh" "$arch" 1.0.0.2 "$scratch/later-$arch/Mintor.dll" \
+    "$WINEPREFIX/drive_c/tests/later.msi" >"$scratch/later-$arch.log" 2>&1
+  check $? "$label a 1.0.0.2 package builds" "$(cat "$scratch/later-$arch.log")"
+  msiexec "$label msiexec /i of 1.0.0.2 upgrades" "$arch" /i later.msi /qn
+  expect "$label one product left, the later one" "Mintor 1.0.0.2 (${bits[$arch]}) | 1.0.0.2" \
+    "$wine64" cscript //nologo products.vbs
+  cmp -s "$scratch/later-$arch/Mintor.dll" "$(installed_dll "$arch")"
+  check $? "$label the later DLL is in place"
+  scripts_evaluate "$label upgraded:" "$arch"
+  msiexec "$label msiexec /x removes the upgrade" "$arch" /x later.msi /qn
+  nothing_left "$label removal of the upgrade" "$arch" before.reg
+}
+
+pe_version() { python3 "$here/pe_version.py" "$1"; }
+
+# Both script hosts register their own type library when they first run:
+# they run once here, so that no snapshot counts it.
+warm_up() {
+  WINEPREFIX=$template timeout -k 10 300 "$wine64" wineboot -i </dev/null >"$scratch/wineboot.log" 2>&1 || return
+  echo 'WScript.Echo 1' >"$template/drive_c/warm-up.vbs"
+  local host
+  for host in "$wine64" "$wine32"; do
+    (cd "$template/drive_c" && WINEPREFIX=$template timeout -k 10 "$wine_timeout" "$host" cscript //nologo warm-up.vbs) \
+      </dev/null >>"$scratch/wineboot.log" 2>&1 || return
+  done
+  rm "$template/drive_c/warm-up.vbs"
+  WINEPREFIX=$template timeout -k 10 60 wineserver -w
+}
+prefixes+=("$template")
+warm_up
+status=$?
+check "$status" "64-bit prefix created" "$(tail -n 5 "$scratch/wineboot.log")"
+if [ "$status" = 0 ]; then
+  test_package x64
+  test_package x86
+fi
+completed=1
