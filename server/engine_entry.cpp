@@ -15,21 +15,57 @@ SRWLOCK engineLock = SRWLOCK_INIT;
 // The narrowed line, kept between calls so that its storage is reused.
 // Guarded by engineLock.
 std::string narrowedLine;
+
+// Holds the engine for the length of one call.
+class EngineHold {
+public:
+    EngineHold() { AcquireSRWLockExclusive(&engineLock); }
+    ~EngineHold() { ReleaseSRWLockExclusive(&engineLock); }
+    EngineHold(const EngineHold&) = delete;
+    EngineHold& operator=(const EngineHold&) = delete;
+};
+
+void CopyNotes(LineOutcome& outcome) {
+    outcome.notes.clear();
+    for (const Note& note : theEvaluator.Notes())
+        outcome.notes.push_back(NoteRecord{std::string(NoteKindName(note.kind)), note.at, NoteText(note)});
+}
+
+void TakeOutcome(std::string_view text, unsigned parts, LineOutcome& outcome) {
+    outcome.value = ReadDecimal(text);
+    outcome.failed = theEvaluator.LastLineFailed();
+    if (parts & OutcomeText) outcome.text.assign(text);
+    // The engine's message stays from the last line that failed; only a
+    // line that failed itself has one of its own.
+    if (parts & OutcomeMessage) outcome.message = outcome.failed ? theEvaluator.Message() : std::string();
+    if (parts & OutcomeNotes) CopyNotes(outcome);
+}
 }  // namespace
 
 HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
-    HRESULT hr = S_OK;
-    AcquireSRWLockExclusive(&engineLock);
+    EngineHold hold;
     try {
         NarrowToWindows1252(expression, narrowedLine);
         value = ReadDecimal(theEvaluator.Evaluate(narrowedLine));
     } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
+        return E_OUTOFMEMORY;
     } catch (...) {
-        hr = E_UNEXPECTED;
+        return E_UNEXPECTED;
     }
-    ReleaseSRWLockExclusive(&engineLock);
-    return hr;
+    return S_OK;
+}
+
+HRESULT EvaluateOnEngine(std::wstring_view expression, unsigned parts, LineOutcome& outcome) noexcept {
+    EngineHold hold;
+    try {
+        NarrowToWindows1252(expression, narrowedLine);
+        TakeOutcome(theEvaluator.Evaluate(narrowedLine), parts, outcome);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+    return S_OK;
 }
 
 }  // namespace mintor

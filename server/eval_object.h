@@ -1,19 +1,19 @@
-// The automation class EVAL: a dispatch interface, IEVAL, with the single
-// method Eval, dispatch id 1, taking a string and returning a double.
+// The automation class EVAL. Its default interface, IEvaluator, carries Eval
+// (dispatch id 1, the same as IEVAL's) and the methods that also give a
+// line's result text, raise its error, or report all of it at once; IEVAL,
+// with Eval alone, is answered beside it.
 #pragma once
 
 #include <windows.h>
 #include <ole2.h>
 
-#include <string_view>
+#include "classic_eval.h"
 
 namespace mintor {
 
 // An EVAL object carries no state of its own: every object talks to the one
 // engine of the process. It holds a lock on the module while it lives, so
-// that DllCanUnloadNow refuses while any object exists. The object offers no
-// type information at run time; the type library is only embedded in the
-// module file.
+// that DllCanUnloadNow refuses while any object exists.
 struct EVAL final : IDispatch {
     EVAL();
     ~EVAL();
@@ -23,12 +23,13 @@ struct EVAL final : IDispatch {
     // Makes a new object and hands out the interface riid of it.
     static HRESULT Create(REFIID riid, void** object);
 
-    // IUnknown; IID_IEVAL is answered with the dispatch interface itself.
+    // IUnknown: IDispatch and IID_IEvaluator are this interface, IID_IEVAL
+    // the object's ClassicEval.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDispatch
+    // IDispatch; the type information is IEvaluator's.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
@@ -36,12 +37,9 @@ struct EVAL final : IDispatch {
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
-    // The method behind dispatch id 1: the engine's answer, whatever it is,
-    // read as a number. Fails only when memory runs out.
-    static HRESULT Eval(std::wstring_view expression, double& result);
-
 private:
     LONG m_nReferences = 1;
+    ClassicEval m_classic{*this};
 };
 
 }  // namespace mintor

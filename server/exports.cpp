@@ -11,6 +11,7 @@
 #include "ascii.h"
 #include "class_factory.h"
 #include "module_lock.h"
+#include "typelib_registration.h"
 
 using mintor::ObjectFactory;
 using mintor::RegistryScope;
@@ -20,7 +21,15 @@ HRESULT UpdateRegistration(RegistryScope scope, bool install) noexcept {
     try {
         std::wstring path = theApp.ModulePath();
         if (path.empty()) return SELFREG_E_CLASS;
-        return ObjectFactory::UpdateRegistryAll(scope, install, path.c_str());
+        if (install) {
+            HRESULT hr = ObjectFactory::UpdateRegistryAll(scope, true, path.c_str());
+            return FAILED(hr) ? hr : mintor::RegisterModuleTypeLibrary(scope, path.c_str());
+        }
+        // Both removals are tried, so that a failure of one leaves no more
+        // behind than it must; the first failure is the answer.
+        HRESULT library = mintor::UnregisterModuleTypeLibrary(scope);
+        HRESULT classes = ObjectFactory::UpdateRegistryAll(scope, false, path.c_str());
+        return FAILED(library) ? library : classes;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

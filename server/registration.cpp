@@ -4,11 +4,16 @@
 
 #include <string>
 
+#include "server_ids.h"
+
 namespace mintor {
 namespace {
 HKEY RootOf(RegistryScope scope) { return scope == RegistryScope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
-std::wstring ClsidText(const GUID& clsid) {
+// The type library's version as its registration spells it.
+constexpr wchar_t TypeLibraryVersion[] = L"1.0";
+
+std::wstring GuidText(const GUID& clsid) {
     wchar_t text[39] = {};
     StringFromGUID2(clsid, text, 39);
     return text;
@@ -17,7 +22,7 @@ std::wstring ClsidText(const GUID& clsid) {
 // Software\Classes\CLSID\{...}: the class's own key, whose subkeys say
 // which module serves it.
 std::wstring ClassKeyPath(const ClassRegistration& entry) {
-    return L"Software\\Classes\\CLSID\\" + ClsidText(entry.clsid);
+    return L"Software\\Classes\\CLSID\\" + GuidText(entry.clsid);
 }
 
 std::wstring ProgIdKeyPath(const ClassRegistration& entry) {
@@ -59,10 +64,12 @@ HRESULT WriteClassKeys(RegistryScope scope, const ClassRegistration& entry, cons
     std::wstring classKey = ClassKeyPath(entry);
     std::wstring progIdKey = ProgIdKeyPath(entry);
     bool written = WriteDefaultValue(root, progIdKey, entry.className) &&
-                   WriteDefaultValue(root, progIdKey + L"\\CLSID", ClsidText(entry.clsid)) &&
+                   WriteDefaultValue(root, progIdKey + L"\\CLSID", GuidText(entry.clsid)) &&
                    WriteDefaultValue(root, classKey, entry.className) &&
                    WriteDefaultValue(root, classKey + L"\\ProgID", entry.progId) &&
-                   WriteDefaultValue(root, classKey + L"\\InprocServer32", modulePath);
+                   WriteDefaultValue(root, classKey + L"\\InprocServer32", modulePath) &&
+                   WriteDefaultValue(root, classKey + L"\\TypeLib", GuidText(LIBID_Mintor)) &&
+                   WriteDefaultValue(root, classKey + L"\\Version", TypeLibraryVersion);
     return written ? S_OK : SELFREG_E_CLASS;
 }
 

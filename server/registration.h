@@ -17,7 +17,7 @@ struct ClassRegistration {
     const wchar_t* className;
 };
 
-// Writes the keys; no threading model is declared, so the platform creates
+// Writes the keys, with the class's type library and its version; no threading model is declared, so the platform creates
 // every object in the process's main single-threaded apartment. S_OK when
 // every key and value was written, else SELFREG_E_CLASS.
 HRESULT WriteClassKeys(RegistryScope scope, const ClassRegistration& entry, const wchar_t* modulePath);

@@ -34,8 +34,17 @@ consteval GUID GuidFromText(const char (&text)[37]) {
 inline constexpr GUID LIBID_Mintor = GuidFromText(MINTOR_QUOTE(MINTOR_LIBID_TEXT));
 inline constexpr GUID IID_IEVAL = GuidFromText(MINTOR_QUOTE(MINTOR_IID_IEVAL_TEXT));
 inline constexpr GUID CLSID_EVAL = GuidFromText(MINTOR_QUOTE(MINTOR_CLSID_EVAL_TEXT));
+inline constexpr GUID IID_IEvaluator = GuidFromText(MINTOR_QUOTE(MINTOR_IID_IEVALUATOR_TEXT));
+inline constexpr GUID IID_IEvalResult = GuidFromText(MINTOR_QUOTE(MINTOR_IID_IEVALRESULT_TEXT));
+inline constexpr WORD TypeLibraryMajor = 1;
+inline constexpr WORD TypeLibraryMinor = 0;
+inline constexpr LCID TypeLibraryLocale = 0x409;
 
 inline constexpr wchar_t ProgIdEval[] = L"Tolvy.EVAL";
 inline constexpr DISPID DispidEval = 1;
+// IEvaluator's other methods.
+inline constexpr DISPID DispidEvalText = 2;
+inline constexpr DISPID DispidEvalStrict = 3;
+inline constexpr DISPID DispidEvaluate = 4;
 
 }  // namespace mintor

@@ -83,6 +83,8 @@ check_module_file() {  # label, objdump, dll
 
 # ---- running under Wine -------------------------------------------------
 
+. "$here/registry_keys.sh"
+
 # The output of a test program: its PASS and FAIL lines counted under the
 # label, and a failure when it ended without its final marker (a crash, a
 # timeout, or a script error, which Wine's cscript does not report).
@@ -214,19 +216,25 @@ run_math_corpus_check() {  # label, loader, build directory name
 }
 
 # Registration by machine and by user, each undone again with regsvr32 /u.
-test_registration() {  # label, loader, folder name
+# The type library's keys are checked with the module's own.
+test_registration() {  # label, loader, folder name, the library's platform (win32 or win64)
   local label=$1 loader=$2 dll="C:\\Mintor Test\\$3\\Mintor.dll" client=client-$3.exe
   regsvr "$label regsvr32 removes the machine's registration" "$loader" regsvr32 /u "$dll"
   run_client "$label" "$loader" "$client" "$dll" keys machine absent
+  check_keys "$label regsvr32 /u leaves no machine key" "$loader" HKLM
   regsvr "$label regsvr32 /n /i:user registers for the user" "$loader" regsvr32 /n /i:user "$dll"
   run_client "$label" "$loader" "$client" "$dll" keys user present
+  check_keys "$label regsvr32 /n /i:user writes exactly the user's keys" "$loader" HKCU class="$dll" progid \
+    help="C:\\Mintor Test\\$3" "$4=$dll"
+  check_keys "$label regsvr32 /n /i:user writes no machine key" "$loader" HKLM
   regsvr "$label regsvr32 /u /n /i:user removes it" "$loader" regsvr32 /u /n /i:user "$dll"
   run_client "$label" "$loader" "$client" "$dll" keys user absent
+  check_keys "$label regsvr32 /u /n /i:user leaves no user key" "$loader" HKCU
 }
 
 test_in_process() {  # label, loader, folder name
   local group
-  for group in module dispatch arguments narrowing threads typelib version registration-failure; do
+  for group in module dispatch evaluator arguments narrowing threads typelib version registration-failure; do
     run_client "$1" "$2" "client-$3.exe" "C:\\Mintor Test\\$3\\Mintor.dll" "$group"
   done
 }
@@ -251,12 +259,17 @@ if [ "$built32" = 1 ] && new_prefix win32 "$wine32" && install_module mingw32 x8
   dll='C:\Mintor Test\x86\Mintor.dll'
   regsvr "[x86] regsvr32 registers" "$wine32" regsvr32 "$dll"
   run_client "[x86]" "$wine32" client-x86.exe "$dll" keys machine present
+  check_keys "[x86] regsvr32 writes exactly the machine's keys" "$wine32" HKLM class="$dll" progid \
+    help='C:\Mintor Test\x86' win32="$dll"
+  check_keys "[x86] regsvr32 writes no user key" "$wine32" HKCU
   run_script "[x86]" "$wine32" eval_cases.vbs
   run_script "[x86]" "$wine32" eval_cases.js
+  run_script "[x86]" "$wine32" evaluator_cases.vbs
+  run_script "[x86]" "$wine32" evaluator_cases.js
   run_readme_example "[x86]" "$wine32"
   run_case_check "[x86]" "$wine32" mingw32
   run_math_corpus_check "[x86]" "$wine32" mingw32
-  test_registration "[x86]" "$wine32" x86
+  test_registration "[x86]" "$wine32" x86 win32
   test_in_process "[x86]" "$wine32" x86
 fi
 
@@ -272,17 +285,31 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
     regsvr "[x64] regsvr32 registers the 32-bit module beside it" "$wine32" regsvr32 "$dll32"
     run_client "[x64]" "$wine64" client-x64.exe "$dll64" keys machine present
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine present
+    # One type library entry for each bitness, under keys both views share;
+    # the help folder is that of the module registered last.
+    check_keys "[x64] both registrations: exactly their keys, 64-bit view" "$wine64" HKLM class="$dll64" progid \
+      help='C:\Mintor Test\x86' win32="$dll32" win64="$dll64"
+    check_keys "[x64 wow64] both registrations: exactly their keys, 32-bit view" "$wine32" HKLM class="$dll32" progid \
+      help='C:\Mintor Test\x86' win32="$dll32" win64="$dll64"
     run_script "[x64]" "$wine64" eval_cases.vbs
     run_script "[x64]" "$wine64" eval_cases.js
+    run_script "[x64]" "$wine64" evaluator_cases.vbs
+    run_script "[x64]" "$wine64" evaluator_cases.js
     run_readme_example "[x64]" "$wine64"
     run_case_check "[x64]" "$wine64" mingw64
     run_math_corpus_check "[x64]" "$wine64" mingw64
     run_script "[x64 wow64]" "$wine32" eval_cases.vbs
     run_script "[x64 wow64]" "$wine32" eval_cases.js
+    run_script "[x64 wow64]" "$wine32" evaluator_cases.vbs
+    run_script "[x64 wow64]" "$wine32" evaluator_cases.js
     regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine class-absent
+    check_keys "[x64] the 32-bit module removed: the 64-bit one's keys stay, 64-bit view" "$wine64" HKLM \
+      class="$dll64" progid help='C:\Mintor Test\x86' win64="$dll64"
+    check_keys "[x64 wow64] the 32-bit module removed: no class key, 32-bit view" "$wine32" HKLM progid \
+      help='C:\Mintor Test\x86' win64="$dll64"
     run_script "[x64, the 32-bit module removed]" "$wine64" eval_cases.vbs
-    test_registration "[x64]" "$wine64" x64
+    test_registration "[x64]" "$wine64" x64 win64
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine absent
     test_in_process "[x64]" "$wine64" x64
   fi

@@ -1,6 +1,8 @@
 // EVAL's dispatch interface: its identity, its names, its errors, and the
 // numbers it reads back from the engine's result text.
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "groups.h"
@@ -9,48 +11,81 @@
 #include "test_log.h"
 
 namespace {
-void TestInterfaces(IDispatch* eval) {
-    UINT count = 7;
-    HRESULT hr = eval->GetTypeInfoCount(&count);
-    Expect(hr == S_OK && count == 0, "dispatch: GetTypeInfoCount answers 0", HexOf(hr));
-
-    IUnknown* asIEval = nullptr;
-    IUnknown* asUnknown = nullptr;
-    IUnknown* asFactory = nullptr;
-    eval->QueryInterface(mintor::IID_IEVAL, reinterpret_cast<void**>(&asIEval));
-    eval->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&asUnknown));
-    hr = eval->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&asFactory));
-    Expect(asIEval == eval && asUnknown == eval, "dispatch: IID_IEVAL and IUnknown are the dispatch interface");
-    Expect(hr == E_NOINTERFACE && asFactory == nullptr, "dispatch: other interfaces refused", HexOf(hr));
-    if (asIEval != nullptr) asIEval->Release();
-    if (asUnknown != nullptr) asUnknown->Release();
+GUID TypeInfoGuid(IDispatch* object, UINT index, HRESULT& hr) {
+    ITypeInfo* info = nullptr;
+    TYPEATTR* attributes = nullptr;
+    GUID guid = GUID_NULL;
+    hr = object->GetTypeInfo(index, LOCALE_USER_DEFAULT, &info);
+    if (info != nullptr && SUCCEEDED(info->GetTypeAttr(&attributes))) {
+        guid = attributes->guid;
+        info->ReleaseTypeAttr(attributes);
+    }
+    if (info != nullptr) info->Release();
+    return guid;
 }
 
-void TestNames(IDispatch* eval) {
+// The object answers IDispatch and IID_IEvaluator with its default
+// interface and IID_IEVAL with another, each one describing itself; both
+// lead back to one IUnknown.
+void TestInterfaces(IDispatch* eval, IDispatch* classic) {
+    IUnknown* asEvaluator = nullptr;
+    IUnknown* asUnknown = nullptr;
+    IUnknown* classicUnknown = nullptr;
+    IUnknown* asFactory = nullptr;
+    eval->QueryInterface(mintor::IID_IEvaluator, reinterpret_cast<void**>(&asEvaluator));
+    eval->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&asUnknown));
+    classic->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&classicUnknown));
+    HRESULT hr = eval->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&asFactory));
+    Expect(asEvaluator == eval && asUnknown == eval && classicUnknown == asUnknown && classic != eval,
+           "dispatch: IDispatch and IID_IEvaluator are the default interface, IID_IEVAL another of one object");
+    Expect(hr == E_NOINTERFACE && asFactory == nullptr, "dispatch: other interfaces refused", HexOf(hr));
+    for (IUnknown* reference : {asEvaluator, asUnknown, classicUnknown})
+        if (reference != nullptr) reference->Release();
+
     struct Case {
-        const wchar_t* name;
-        bool known;
+        const char* name;
+        IDispatch* object;
+        GUID described;
     };
-    const Case cases[] = {{L"Eval", true},     {L"eval", true},  {L"EVAL", true}, {L"eVaL", true},
-                          {L"Evaluate", false}, {L"Eva", false}, {L"", false},    {L"Eval ", false}};
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"IEvaluator", eval, mintor::IID_IEvaluator}, Case{"IEVAL", classic, mintor::IID_IEVAL}}) {
+        UINT count = 7;
+        HRESULT countResult = c.object->GetTypeInfoCount(&count);
+        HRESULT infoResult = S_OK;
+        HRESULT beyondResult = S_OK;
+        GUID described = TypeInfoGuid(c.object, 0, infoResult);
+        TypeInfoGuid(c.object, 1, beyondResult);
+        Expect(countResult == S_OK && count == 1 && infoResult == S_OK && described == c.described &&
+                   beyondResult == DISP_E_BADINDEX,
+               std::string("dispatch: ") + c.name + " gives one type description, its own",
+               HexOf(countResult) + " " + HexOf(infoResult) + " " + HexOf(beyondResult));
+    }
+}
+
+struct NameCase {
+    const wchar_t* name;
+    DISPID id;  // DISPID_UNKNOWN for a name the interface does not know
+};
+
+void TestNames(IDispatch* object, const char* label, std::initializer_list<NameCase> cases) {
+    for (const NameCase& c : cases) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
         DISPID id = 99;
-        HRESULT hr = eval->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-        bool ok = c.known ? hr == S_OK && id == 1 : hr == DISP_E_UNKNOWNNAME && id == DISPID_UNKNOWN;
-        Expect(ok, "dispatch: GetIDsOfNames \"" + Utf8Of(c.name) + "\"", HexOf(hr) + " id " + std::to_string(id));
+        HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        bool ok = c.id != DISPID_UNKNOWN ? hr == S_OK && id == c.id : hr == DISP_E_UNKNOWNNAME && id == DISPID_UNKNOWN;
+        Expect(ok, std::string("dispatch: ") + label + " GetIDsOfNames \"" + Utf8Of(c.name) + "\"",
+               HexOf(hr) + " id " + std::to_string(id));
     }
     // A parameter name: named arguments are not taken, so it has no id.
     LPOLESTR both[] = {const_cast<LPOLESTR>(L"Eval"), const_cast<LPOLESTR>(L"sExpression")};
     DISPID ids[2] = {99, 99};
-    HRESULT hr = eval->GetIDsOfNames(IID_NULL, both, 2, LOCALE_USER_DEFAULT, ids);
-    Expect(hr == DISP_E_UNKNOWNNAME && ids[0] == 1 && ids[1] == DISPID_UNKNOWN, "dispatch: parameter name unknown",
-           HexOf(hr));
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, both, 2, LOCALE_USER_DEFAULT, ids);
+    Expect(hr == DISP_E_UNKNOWNNAME && ids[0] == 1 && ids[1] == DISPID_UNKNOWN,
+           std::string("dispatch: ") + label + " parameter name unknown", HexOf(hr));
 }
 
 // Each way a call can be wrong, and the standard error it gets; the result
-// is left untouched.
-void TestInvokeErrors(IDispatch* eval) {
+// is left untouched. unknownId is a dispatch id the interface lacks.
+void TestInvokeErrors(IDispatch* eval, const char* label, DISPID unknownId) {
     VARIANT text;
     V_VT(&text) = VT_BSTR;
     V_BSTR(&text) = SysAllocString(L"1+1");
@@ -72,7 +107,7 @@ void TestInvokeErrors(IDispatch* eval) {
     };
     const WORD call = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
     const Case cases[] = {
-        {"unknown dispatch id", 2, call, {&text, nullptr, 1, 0}, DISP_E_MEMBERNOTFOUND},
+        {"unknown dispatch id", unknownId, call, {&text, nullptr, 1, 0}, DISP_E_MEMBERNOTFOUND},
         {"default member", DISPID_VALUE, call, {&text, nullptr, 1, 0}, DISP_E_MEMBERNOTFOUND},
         {"property put", 1, DISPATCH_PROPERTYPUT, {&text, nullptr, 1, 0}, DISP_E_MEMBERNOTFOUND},
         {"no argument", 1, call, {nullptr, nullptr, 0, 0}, DISP_E_BADPARAMCOUNT},
@@ -91,7 +126,7 @@ void TestInvokeErrors(IDispatch* eval) {
                                   &argumentError);
         bool ok = hr == c.expected && V_VT(&result) == VT_I4 && V_I4(&result) == 77 &&
                   (hr != DISP_E_TYPEMISMATCH || argumentError == 0);
-        Expect(ok, std::string("dispatch: error for ") + c.name, HexOf(hr));
+        Expect(ok, std::string("dispatch: ") + label + " error for " + c.name, HexOf(hr));
     }
     VariantClear(&text);
     SafeArrayDestroy(array);
@@ -99,7 +134,7 @@ void TestInvokeErrors(IDispatch* eval) {
 
 // The engine's result text read as a decimal number, whatever kind of text
 // it is; the modes a case switches to are switched back after it.
-void TestResults(IDispatch* eval) {
+void TestResults(IDispatch* eval, const char* label) {
     struct Case {
         const wchar_t* line;
         double expected;
@@ -121,7 +156,8 @@ void TestResults(IDispatch* eval) {
         {L"-2.5e-3", -0.0025},
     };
     for (const Case& c : cases) {
-        ExpectEval(eval, c.line, c.expected, "dispatch: \"" + Utf8Of(c.line) + "\" returns " + NumberOf(c.expected));
+        ExpectEval(eval, c.line, c.expected,
+                   std::string("dispatch: ") + label + " \"" + Utf8Of(c.line) + "\" returns " + NumberOf(c.expected));
     }
     EvalOrNaN(eval, L"dec");
 }
@@ -140,10 +176,23 @@ void TestSharedEngine(const LoadedServer& server, IDispatch* first) {
 
 void TestDispatch(const std::wstring& dllPath) {
     WithEval(dllPath, "dispatch", [](LoadedServer& server, IDispatch* eval) {
-        TestInterfaces(eval);
-        TestNames(eval);
-        TestInvokeErrors(eval);
-        TestResults(eval);
+        IDispatch* classic = nullptr;
+        eval->QueryInterface(mintor::IID_IEVAL, reinterpret_cast<void**>(&classic));
+        if (classic == nullptr) return Expect(false, "dispatch: IID_IEVAL answered");
+        TestInterfaces(eval, classic);
+        TestNames(classic, "IEVAL",
+                  {{L"Eval", 1}, {L"eval", 1}, {L"EVAL", 1}, {L"eVaL", 1}, {L"Evaluate", DISPID_UNKNOWN},
+                   {L"EvalText", DISPID_UNKNOWN}, {L"Eva", DISPID_UNKNOWN}, {L"", DISPID_UNKNOWN},
+                   {L"Eval ", DISPID_UNKNOWN}});
+        TestNames(eval, "IEvaluator",
+                  {{L"Eval", 1}, {L"EVAL", 1}, {L"EvalText", 2}, {L"evaltext", 2}, {L"EvalStrict", 3},
+                   {L"Evaluate", 4}, {L"EVALUATE", 4}, {L"EvalTex", DISPID_UNKNOWN}, {L"Value", DISPID_UNKNOWN},
+                   {L"", DISPID_UNKNOWN}});
+        TestInvokeErrors(classic, "IEVAL", 2);
+        TestInvokeErrors(eval, "IEvaluator", 5);
+        TestResults(classic, "IEVAL");
+        TestResults(eval, "IEvaluator");
         TestSharedEngine(server, eval);
+        classic->Release();
     });
 }

@@ -5,6 +5,7 @@
 
 void TestModule(const std::wstring& dllPath);
 void TestDispatch(const std::wstring& dllPath);
+void TestEvaluator(const std::wstring& dllPath);
 void TestArguments(const std::wstring& dllPath);
 void TestNarrowing(const std::wstring& dllPath);
 void TestThreads(const std::wstring& dllPath);

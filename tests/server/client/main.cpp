@@ -14,6 +14,7 @@ namespace {
 bool RunGroup(const std::wstring& group, const std::wstring& dll, int argc, wchar_t** argv) {
     if (group == L"module") TestModule(dll);
     else if (group == L"dispatch") TestDispatch(dll);
+    else if (group == L"evaluator") TestEvaluator(dll);
     else if (group == L"arguments") TestArguments(dll);
     else if (group == L"narrowing") TestNarrowing(dll);
     else if (group == L"threads") TestThreads(dll);

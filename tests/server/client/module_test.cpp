@@ -53,6 +53,11 @@ void TestUnloadForgetsVariables(const std::wstring& dllPath) {
     server.CreateEval(&eval);
     if (eval == nullptr) return Expect(false, "module: reload", "no object");
     double defined = EvalOrNaN(eval, L"mintorkept=42");
+    // The type library read for the object's type information must not
+    // keep the module loaded either.
+    ITypeInfo* info = nullptr;
+    eval->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info);
+    if (info != nullptr) info->Release();
     eval->Release();
     server.Free();
     bool unloaded = GetModuleHandleW(dllPath.c_str()) == nullptr;
@@ -62,7 +67,8 @@ void TestUnloadForgetsVariables(const std::wstring& dllPath) {
     if (eval == nullptr) return Expect(false, "module: reload", "no object after reload");
     double after = EvalOrNaN(eval, L"mintorkept");
     eval->Release();
-    Expect(defined == 42 && unloaded && after == 0, "module: a variable is gone after unload and reload",
+    Expect(defined == 42 && info != nullptr && unloaded && after == 0,
+           "module: a variable is gone after unload and reload, type information read or not",
            "before " + NumberOf(defined) + ", after " + NumberOf(after) + (unloaded ? "" : ", module stayed loaded"));
 }
 }  // namespace

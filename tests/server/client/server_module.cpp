@@ -59,6 +59,21 @@ HRESULT CallEval(IDispatch* eval, std::wstring_view expression, double& value) {
     return hr;
 }
 
+HRESULT CallMember(IDispatch* object, DISPID id, std::wstring_view expression, VARIANT& result,
+                   EXCEPINFO* exception) {
+    VARIANT argument;
+    V_VT(&argument) = VT_BSTR;
+    V_BSTR(&argument) = SysAllocStringLen(expression.data(), static_cast<UINT>(expression.size()));
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    VariantInit(&result);
+    if (exception != nullptr) *exception = EXCEPINFO{};
+    UINT argumentError = 0;
+    HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
+                                &result, exception, &argumentError);
+    VariantClear(&argument);
+    return hr;
+}
+
 namespace {
 void ExpectCall(HRESULT hr, double value, double expected, std::string_view name) {
     Expect(hr == S_OK && value == expected, name, HexOf(hr) + " value " + NumberOf(value));

@@ -46,6 +46,10 @@ void WithEval(const std::wstring& dllPath, std::string_view group, Test&& test);
 // when they use the result.
 HRESULT CallEval(IDispatch* eval, VARIANT& argument, double& value);
 HRESULT CallEval(IDispatch* eval, std::wstring_view expression, double& value);
+// Invoke of any member with one string argument, both flags set; result
+// and exception are the caller's, initialised here.
+HRESULT CallMember(IDispatch* object, DISPID id, std::wstring_view expression, VARIANT& result,
+                   EXCEPINFO* exception = nullptr);
 // Reports the case name as passed when the call succeeds with expected.
 void ExpectEval(IDispatch* eval, VARIANT& argument, double expected, std::string_view name);
 void ExpectEval(IDispatch* eval, std::wstring_view expression, double expected, std::string_view name);

@@ -1,9 +1,12 @@
 // Several threads calling Eval on one object at the same moment, with no
-// apartment to keep them apart: the module's own lock must.
+// apartment to keep them apart: the module's own lock must. The same for
+// the error a failed line raises, and for a line's result object: each
+// reaches the thread whose line it was, and no other.
 #include <string>
 #include <vector>
 
 #include "groups.h"
+#include "server_ids.h"
 #include "server_module.h"
 #include "test_log.h"
 
@@ -17,6 +20,8 @@ struct Worker {
     int index;
     int wrong = 0;
     int failedCalls = 0;
+    // The apartment the thread enters first: single- or multi-threaded.
+    DWORD apartment = COINIT_MULTITHREADED;
 };
 
 // Each thread keeps a variable of its own and reads it back in the same
@@ -35,7 +40,104 @@ DWORD WINAPI RunWorker(void* parameter) {
 }
 }  // namespace
 
+// A name no thread defines, this thread's own for this call.
+std::wstring UnknownName(const Worker& worker, int call) {
+    return L"nothere" + std::to_wstring(worker.index) + L"x" + std::to_wstring(call);
+}
+
+// One failed line through EvalStrict: the exception must carry this
+// thread's own name.
+bool StrictFailureIsOwn(const Worker& worker, int call) {
+    VARIANT result;
+    EXCEPINFO exception;
+    std::wstring name = UnknownName(worker, call);
+    HRESULT hr = CallMember(worker.eval, mintor::DispidEvalStrict, name, result, &exception);
+    bool own = hr == DISP_E_EXCEPTION && exception.bstrDescription != nullptr &&
+               std::wstring(exception.bstrDescription) == L"Syntax Error: var " + name;
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    VariantClear(&result);
+    return own;
+}
+
+// One line through Evaluate: its result object must report this line,
+// failed with this thread's name, or successful without a message.
+bool ResultIsOwn(const Worker& worker, int call, bool fail) {
+    std::wstring name = L"mintorthread" + std::to_wstring(worker.index);
+    std::wstring line = fail ? UnknownName(worker, call) : name + L"=" + std::to_wstring(call);
+    std::wstring message = fail ? L"Syntax Error: var " + line : L"";
+    VARIANT result;
+    if (CallMember(worker.eval, mintor::DispidEvaluate, line, result) != S_OK || V_VT(&result) != VT_DISPATCH) {
+        VariantClear(&result);
+        return false;
+    }
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT failed, text;
+    VariantInit(&failed);
+    VariantInit(&text);
+    IDispatch* report = V_DISPATCH(&result);
+    report->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &failed, nullptr, nullptr);
+    report->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &text, nullptr, nullptr);
+    bool own = V_VT(&failed) == VT_BOOL && (V_BOOL(&failed) != VARIANT_FALSE) == fail && V_VT(&text) == VT_BSTR &&
+               std::wstring(V_BSTR(&text)) == message;
+    VariantClear(&text);
+    VariantClear(&result);
+    return own;
+}
+
+// Failing and succeeding lines in turn, through both ways of learning of
+// the failure.
+DWORD WINAPI RunErrorWorker(void* parameter) {
+    auto& worker = *static_cast<Worker*>(parameter);
+    CoInitializeEx(nullptr, worker.apartment);
+    WaitForSingleObject(worker.start, INFINITE);
+    for (int i = 0; i < CallsPerThread; ++i) {
+        bool own = false;
+        switch (i % 4) {
+            case 0: own = StrictFailureIsOwn(worker, i); break;
+            case 1: own = ResultIsOwn(worker, i, true); break;
+            case 2: own = ResultIsOwn(worker, i, false); break;
+            default: {
+                VARIANT result;
+                std::wstring line = std::to_wstring(i) + L"+" + std::to_wstring(worker.index);
+                HRESULT hr = CallMember(worker.eval, mintor::DispidEvalStrict, line, result);
+                own = hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == i + worker.index;
+            }
+        }
+        if (!own) ++worker.wrong;
+    }
+    CoUninitialize();
+    return 0;
+}
+
+// Runs ThreadCount threads of body on one object, every other one in a
+// single-threaded apartment, and reports their wrong answers together.
+void RunThreads(IDispatch* eval, LPTHREAD_START_ROUTINE body, const std::string& name) {
+    HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<Worker> workers;
+    for (int i = 0; i < ThreadCount; ++i) {
+        workers.push_back(Worker{eval, start, i});
+        workers.back().apartment = i % 2 == 0 ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED;
+    }
+    std::vector<HANDLE> threads;
+    for (Worker& worker : workers) threads.push_back(CreateThread(nullptr, 0, body, &worker, 0, nullptr));
+    SetEvent(start);
+    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    int wrong = 0;
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        CloseHandle(threads[i]);
+        wrong += workers[i].wrong;
+    }
+    CloseHandle(start);
+    Expect(wrong == 0, name, std::to_string(wrong) + " answers that were not the thread's own");
+}
+
 void TestThreads(const std::wstring& dllPath) {
+    WithEval(dllPath, "threads", [](LoadedServer&, IDispatch* eval) {
+        RunThreads(eval, RunErrorWorker,
+                   "threads: each error and each result reaches its own thread, in both kinds of apartment");
+    });
     WithEval(dllPath, "threads", [](LoadedServer&, IDispatch* eval) {
         HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         std::vector<Worker> workers;

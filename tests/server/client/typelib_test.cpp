@@ -1,5 +1,7 @@
-// The type library embedded in the module, read back as clients read it.
+// The type library embedded in the module, read back as clients read it:
+// every member of every interface against what Mintor.idl declares.
 #include <string>
+#include <vector>
 
 #include "groups.h"
 #include "server_ids.h"
@@ -17,6 +19,106 @@ std::wstring NameOf(ITypeInfo* info, MEMBERID member) {
     return text;
 }
 
+// A type as the IDL writes it: a plain automation type, or a pointer to an
+// interface of the library, named.
+struct Type {
+    VARTYPE vt;
+    const wchar_t* pointee = nullptr;
+};
+
+struct Member {
+    const wchar_t* name;
+    DISPID id;
+    INVOKEKIND kind;
+    Type result;
+    std::vector<std::pair<const wchar_t*, VARTYPE>> parameters;
+};
+
+std::wstring TypeText(ITypeInfo* info, const TYPEDESC& type) {
+    if (type.vt != VT_PTR) return std::to_wstring(type.vt);
+    const TYPEDESC& pointee = *type.lptdesc;
+    ITypeInfo* referenced = nullptr;
+    if (pointee.vt != VT_USERDEFINED || FAILED(info->GetRefTypeInfo(pointee.hreftype, &referenced))) return L"ptr";
+    std::wstring text = NameOf(referenced, MEMBERID_NIL) + L"*";
+    referenced->Release();
+    return text;
+}
+
+std::wstring TypeText(const Type& type) {
+    return type.pointee != nullptr ? std::wstring(type.pointee) + L"*" : std::to_wstring(type.vt);
+}
+
+// The member's name, dispatch id, kind, result type, and each parameter's
+// name and type, all as one text, so that a mismatch shows what differs.
+std::wstring Describe(ITypeInfo* info, const FUNCDESC& function) {
+    BSTR names[8] = {};
+    UINT count = 0;
+    info->GetNames(function.memid, names, 8, &count);
+    std::wstring text = (count > 0 ? names[0] : L"?") + std::wstring(L" id ") + std::to_wstring(function.memid) +
+                        L" kind " + std::to_wstring(function.invkind) + L" returns " +
+                        TypeText(info, function.elemdescFunc.tdesc) + L" (";
+    for (SHORT i = 0; i < function.cParams; ++i) {
+        const ELEMDESC& parameter = function.lprgelemdescParam[i];
+        text += (static_cast<UINT>(i + 1) < count ? names[i + 1] : L"?") + std::wstring(L" ") +
+                TypeText(info, parameter.tdesc) + L" flags " + std::to_wstring(parameter.paramdesc.wParamFlags) + L";";
+    }
+    for (BSTR name : names) SysFreeString(name);
+    bool plain = function.funckind == FUNC_DISPATCH && function.cParamsOpt == 0;
+    return text + L")" + (plain ? L"" : L" not a plain dispatch member");
+}
+
+std::wstring Describe(const Member& member) {
+    std::wstring text = std::wstring(member.name) + L" id " + std::to_wstring(member.id) + L" kind " +
+                        std::to_wstring(member.kind) + L" returns " + TypeText(member.result) + L" (";
+    for (const auto& [name, vt] : member.parameters)
+        text += std::wstring(name) + L" " + std::to_wstring(vt) + L" flags 0;";
+    return text + L")";
+}
+
+// The interface: a dispatchable dispinterface of the given name, based on
+// the system's IDispatch from stdole2, with exactly the members listed.
+void TestInterface(ITypeLib* library, const GUID& iid, const wchar_t* name, const std::vector<Member>& members) {
+    std::string label = "typelib: " + Utf8Of(name);
+    ITypeInfo* info = nullptr;
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(library->GetTypeInfoOfGuid(iid, &info)) || FAILED(info->GetTypeAttr(&attributes))) {
+        if (info != nullptr) info->Release();
+        return Expect(false, label + " found by its IID");
+    }
+    Expect(attributes->typekind == TKIND_DISPATCH && (attributes->wTypeFlags & TYPEFLAG_FDISPATCHABLE) &&
+               NameOf(info, MEMBERID_NIL) == name,
+           label + ": a dispatchable dispinterface of that name", Utf8Of(NameOf(info, MEMBERID_NIL)));
+    Expect(attributes->cFuncs == members.size() && attributes->cVars == 0, label + ": its members and no others",
+           std::to_string(attributes->cFuncs) + " functions");
+    for (const Member& member : members) {
+        std::wstring found = L"no such member";
+        for (UINT i = 0; i < attributes->cFuncs; ++i) {
+            FUNCDESC* function = nullptr;
+            if (FAILED(info->GetFuncDesc(i, &function))) continue;
+            if (function->memid == member.id) found = Describe(info, *function);
+            info->ReleaseFuncDesc(function);
+        }
+        Expect(found == Describe(member), label + ": " + Utf8Of(Describe(member)), Utf8Of(found));
+    }
+
+    HREFTYPE baseReference = 0;
+    ITypeInfo* base = nullptr;
+    ITypeLib* baseLibrary = nullptr;
+    UINT index = 0;
+    TLIBATTR* baseAttributes = nullptr;
+    bool fromStdOle = SUCCEEDED(info->GetRefTypeOfImplType(0, &baseReference)) &&
+                      SUCCEEDED(info->GetRefTypeInfo(baseReference, &base)) &&
+                      SUCCEEDED(base->GetContainingTypeLib(&baseLibrary, &index)) &&
+                      SUCCEEDED(baseLibrary->GetLibAttr(&baseAttributes)) && baseAttributes->guid == LibidStdOle &&
+                      NameOf(base, MEMBERID_NIL) == L"IDispatch";
+    Expect(fromStdOle, label + "'s base is IDispatch from stdole2");
+    if (baseAttributes != nullptr) baseLibrary->ReleaseTLibAttr(baseAttributes);
+    if (baseLibrary != nullptr) baseLibrary->Release();
+    if (base != nullptr) base->Release();
+    info->ReleaseTypeAttr(attributes);
+    info->Release();
+}
+
 void TestLibrary(ITypeLib* library) {
     TLIBATTR* attributes = nullptr;
     if (FAILED(library->GetLibAttr(&attributes))) return Expect(false, "typelib: library attributes");
@@ -31,77 +133,38 @@ void TestLibrary(ITypeLib* library) {
     library->ReleaseTLibAttr(attributes);
 }
 
-void TestEvalMethod(ITypeInfo* info) {
-    TYPEATTR* attributes = nullptr;
-    if (FAILED(info->GetTypeAttr(&attributes))) return Expect(false, "typelib: IEVAL attributes");
-    Expect(attributes->typekind == TKIND_DISPATCH && (attributes->wTypeFlags & TYPEFLAG_FDISPATCHABLE) &&
-               NameOf(info, MEMBERID_NIL) == L"IEVAL",
-           "typelib: dispinterface IEVAL, dispatchable");
-    bool found = false;
-    for (UINT i = 0; i < attributes->cFuncs; ++i) {
-        FUNCDESC* function = nullptr;
-        if (FAILED(info->GetFuncDesc(i, &function))) continue;
-        if (function->memid == 1) {
-            found = true;
-            BSTR names[2] = {};
-            UINT nameCount = 0;
-            info->GetNames(1, names, 2, &nameCount);
-            bool namesOk = nameCount == 2 && std::wstring(names[0]) == L"Eval" && std::wstring(names[1]) == L"sExpression";
-            bool ok = function->invkind == INVOKE_FUNC && function->funckind == FUNC_DISPATCH &&
-                      function->elemdescFunc.tdesc.vt == VT_R8 && function->cParams == 1 &&
-                      function->cParamsOpt == 0 && function->lprgelemdescParam[0].tdesc.vt == VT_BSTR &&
-                      function->lprgelemdescParam[0].paramdesc.wParamFlags == PARAMFLAG_NONE && namesOk;
-            Expect(ok, "typelib: Eval, dispatch id 1, returns VT_R8, takes BSTR sExpression");
-            for (BSTR name : names) SysFreeString(name);
-        }
-        info->ReleaseFuncDesc(function);
-    }
-    if (!found) Expect(false, "typelib: Eval, dispatch id 1", "no such member");
-
-    // The base is the system's IDispatch, referred to in stdole2, not a copy.
-    HREFTYPE baseReference = 0;
-    ITypeInfo* base = nullptr;
-    ITypeLib* baseLibrary = nullptr;
-    UINT index = 0;
-    TLIBATTR* baseAttributes = nullptr;
-    bool fromStdOle = SUCCEEDED(info->GetRefTypeOfImplType(0, &baseReference)) &&
-                      SUCCEEDED(info->GetRefTypeInfo(baseReference, &base)) &&
-                      SUCCEEDED(base->GetContainingTypeLib(&baseLibrary, &index)) &&
-                      SUCCEEDED(baseLibrary->GetLibAttr(&baseAttributes)) && baseAttributes->guid == LibidStdOle &&
-                      NameOf(base, MEMBERID_NIL) == L"IDispatch";
-    Expect(fromStdOle, "typelib: IEVAL's base is IDispatch from stdole2");
-    if (baseAttributes != nullptr) baseLibrary->ReleaseTLibAttr(baseAttributes);
-    if (baseLibrary != nullptr) baseLibrary->Release();
-    if (base != nullptr) base->Release();
-    info->ReleaseTypeAttr(attributes);
-}
-
-void TestClass(ITypeInfo* info) {
-    TYPEATTR* attributes = nullptr;
-    if (FAILED(info->GetTypeAttr(&attributes))) return Expect(false, "typelib: coclass attributes");
-    INT implementationFlags = 0;
+// The implemented interface of the class at index, with its flags.
+GUID ImplementedInterface(ITypeInfo* info, UINT index, INT& flags) {
+    GUID guid = GUID_NULL;
     HREFTYPE reference = 0;
-    ITypeInfo* defaultInterface = nullptr;
-    TYPEATTR* defaultAttributes = nullptr;
-    bool defaultIsIEval = attributes->cImplTypes == 1 && SUCCEEDED(info->GetImplTypeFlags(0, &implementationFlags)) &&
-                          (implementationFlags & IMPLTYPEFLAG_FDEFAULT) &&
-                          SUCCEEDED(info->GetRefTypeOfImplType(0, &reference)) &&
-                          SUCCEEDED(info->GetRefTypeInfo(reference, &defaultInterface)) &&
-                          SUCCEEDED(defaultInterface->GetTypeAttr(&defaultAttributes)) &&
-                          defaultAttributes->guid == mintor::IID_IEVAL;
-    Expect(attributes->typekind == TKIND_COCLASS && (attributes->wTypeFlags & TYPEFLAG_FCANCREATE) && defaultIsIEval,
-           "typelib: creatable coclass with IEVAL as its default interface");
-    if (defaultAttributes != nullptr) defaultInterface->ReleaseTypeAttr(defaultAttributes);
-    if (defaultInterface != nullptr) defaultInterface->Release();
-    info->ReleaseTypeAttr(attributes);
+    ITypeInfo* implemented = nullptr;
+    TYPEATTR* attributes = nullptr;
+    if (SUCCEEDED(info->GetImplTypeFlags(index, &flags)) && SUCCEEDED(info->GetRefTypeOfImplType(index, &reference)) &&
+        SUCCEEDED(info->GetRefTypeInfo(reference, &implemented)) && SUCCEEDED(implemented->GetTypeAttr(&attributes))) {
+        guid = attributes->guid;
+        implemented->ReleaseTypeAttr(attributes);
+    }
+    if (implemented != nullptr) implemented->Release();
+    return guid;
 }
 
-void TestTypeInfo(ITypeLib* library, const GUID& guid, const char* name, void (*test)(ITypeInfo*)) {
+void TestClass(ITypeLib* library) {
     ITypeInfo* info = nullptr;
-    HRESULT hr = library->GetTypeInfoOfGuid(guid, &info);
-    Expect(SUCCEEDED(hr), std::string("typelib: ") + name + " has the module's GUID", HexOf(hr));
-    if (info == nullptr) return;
-    test(info);
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(library->GetTypeInfoOfGuid(mintor::CLSID_EVAL, &info)) || FAILED(info->GetTypeAttr(&attributes))) {
+        if (info != nullptr) info->Release();
+        return Expect(false, "typelib: coclass found by the class id");
+    }
+    INT firstFlags = 0;
+    INT secondFlags = 0;
+    bool interfaces = attributes->cImplTypes == 2 &&
+                      ImplementedInterface(info, 0, firstFlags) == mintor::IID_IEvaluator &&
+                      (firstFlags & IMPLTYPEFLAG_FDEFAULT) &&
+                      ImplementedInterface(info, 1, secondFlags) == mintor::IID_IEVAL &&
+                      !(secondFlags & IMPLTYPEFLAG_FDEFAULT);
+    Expect(attributes->typekind == TKIND_COCLASS && (attributes->wTypeFlags & TYPEFLAG_FCANCREATE) && interfaces,
+           "typelib: creatable coclass with IEvaluator as its default interface and IEVAL beside it");
+    info->ReleaseTypeAttr(attributes);
     info->Release();
 }
 }  // namespace
@@ -111,10 +174,27 @@ void TestTypeLibrary(const std::wstring& dllPath) {
     HRESULT hr = LoadTypeLibEx(dllPath.c_str(), REGKIND_NONE, &library);
     Expect(SUCCEEDED(hr), "typelib: LoadTypeLib from the module", HexOf(hr));
     if (library == nullptr) return;
-    Expect(library->GetTypeInfoCount() == 2, "typelib: two type descriptions",
+    Expect(library->GetTypeInfoCount() == 4, "typelib: four type descriptions",
            std::to_string(library->GetTypeInfoCount()));
     TestLibrary(library);
-    TestTypeInfo(library, mintor::IID_IEVAL, "IEVAL", TestEvalMethod);
-    TestTypeInfo(library, mintor::CLSID_EVAL, "EVAL", TestClass);
+    const auto method = INVOKE_FUNC;
+    const auto get = INVOKE_PROPERTYGET;
+    const wchar_t* expression = L"sExpression";
+    TestInterface(library, mintor::IID_IEVAL, L"IEVAL", {{L"Eval", 1, method, {VT_R8}, {{expression, VT_BSTR}}}});
+    TestInterface(library, mintor::IID_IEvaluator, L"IEvaluator",
+                  {{L"Eval", 1, method, {VT_R8}, {{expression, VT_BSTR}}},
+                   {L"EvalText", 2, method, {VT_BSTR}, {{expression, VT_BSTR}}},
+                   {L"EvalStrict", 3, method, {VT_R8}, {{expression, VT_BSTR}}},
+                   {L"Evaluate", 4, method, {VT_PTR, L"IEvalResult"}, {{expression, VT_BSTR}}}});
+    TestInterface(library, mintor::IID_IEvalResult, L"IEvalResult",
+                  {{L"Value", DISPID_VALUE, get, {VT_R8}, {}},
+                   {L"Text", 1, get, {VT_BSTR}, {}},
+                   {L"Failed", 2, get, {VT_BOOL}, {}},
+                   {L"Message", 3, get, {VT_BSTR}, {}},
+                   {L"NoteCount", 4, get, {VT_I4}, {}},
+                   {L"NoteKind", 5, get, {VT_BSTR}, {{L"nIndex", VT_I4}}},
+                   {L"NoteAt", 6, get, {VT_I4}, {{L"nIndex", VT_I4}}},
+                   {L"NoteText", 7, get, {VT_BSTR}, {{L"nIndex", VT_I4}}}});
+    TestClass(library);
     library->Release();
 }

@@ -1,0 +1,52 @@
+#include "classic_eval.h"
+
+#include "dispatch_call.h"
+#include "evaluator_methods.h"
+#include "server_ids.h"
+#include "type_library.h"
+
+namespace mintor {
+namespace {
+// Eval's parameter has no dispatch id of its own: named arguments are not
+// taken, so any name beyond the method's is unknown.
+constexpr DispatchName Names[] = {{L"eval", DispidEval}};
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE ClassicEval::QueryInterface(REFIID riid, void** object) {
+    return m_owner.QueryInterface(riid, object);
+}
+
+ULONG STDMETHODCALLTYPE ClassicEval::AddRef() { return m_owner.AddRef(); }
+
+ULONG STDMETHODCALLTYPE ClassicEval::Release() { return m_owner.Release(); }
+
+HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfoCount(UINT* count) {
+    if (count == nullptr) return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    if (info == nullptr) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    return GetModuleTypeInfo(IID_IEVAL, info);
+}
+
+HRESULT STDMETHODCALLTYPE ClassicEval::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    return FindDispatchIds(Names, riid, names, count, ids);
+}
+
+HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+                                              VARIANT* result, EXCEPINFO*, UINT* argumentError) {
+    if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+    if (id != DispidEval || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
+    HRESULT hr = CheckArgumentCount(params, 1);
+    if (FAILED(hr)) return hr;
+    ExpressionArgument expression;
+    hr = ReadExpression(*params, argumentError, expression);
+    if (FAILED(hr)) return hr;
+    return CallEval(expression.Text(), result);
+}
+
+}  // namespace mintor

@@ -1,0 +1,46 @@
+// IEvalResult: what one line gave, handed back by IEvaluator's Evaluate.
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include "engine_entry.h"
+
+namespace mintor {
+
+// Fixed once made, so any thread may read it at any time: it is the line's
+// own report, not a view of the engine, which later lines change. It holds
+// a lock on the module while it lives, as EVAL objects do, since its code
+// is the module's.
+struct EvalResult final : IDispatch {
+    // A new object holding outcome, handed out as its IDispatch.
+    static HRESULT Create(LineOutcome&& outcome, IDispatch** object);
+
+    // IUnknown; IID_IEvalResult is answered with the dispatch interface.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+
+private:
+    explicit EvalResult(LineOutcome&& outcome);
+    ~EvalResult();
+    EvalResult(const EvalResult&) = delete;
+    EvalResult& operator=(const EvalResult&) = delete;
+
+    // The properties without an argument, and those of one note.
+    HRESULT GetProperty(DISPID id, VARIANT* result) const;
+    HRESULT GetNoteProperty(DISPID id, LONG index, VARIANT* result) const;
+
+    LONG m_nReferences = 1;
+    LineOutcome m_outcome;
+};
+
+}  // namespace mintor
