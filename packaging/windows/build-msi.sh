@@ -15,4 +15,4 @@ next_build=$major.$minor.$((build + 1))
 # wixl takes the package's architecture from -a alone, and looks the File's
 # source up relative to the working folder.
 cd "$(dirname "$dll")"
-wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D NextBuild="$next_build" -D Dll="$(basename "$dll")" -o "$output" "$wxs"
+wixl -I "$(dirname "$wxs")" -a "$arch" -D Arch="$arch" -D Version="$version" -D NextBuild="$next_build" -D Dll="$(basename "$dll")" -o "$output" "$wxs"

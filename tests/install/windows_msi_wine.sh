@@ -10,7 +10,9 @@
 #  - msiexec /x PACKAGE /qn leaves no key under Classes and no file or folder;
 #  - a package of a later version, built here from the same source, replaces
 #    an installed one (one product left, its file in place), and its removal
-#    leaves nothing either.
+#    leaves nothing either;
+#  - both packages installed side by side serve both script hosts, and
+#    either one's removal leaves the other working.
 # Usage: windows_msi_wine.sh X86_MSI X64_MSI DLL32 DLL64 (the DLLs the
 # packages hold). Ends with "N passed, N failed".
 set -uo pipefail
@@ -71,9 +73,17 @@ use_prefix() {  # name
   prefixes+=("$WINEPREFIX")
   cp -a "$template" "$WINEPREFIX"
   mkdir -p "$WINEPREFIX/drive_c/tests"
-  printf 'Set calc = CreateObject("Tolvy.EVAL")\r\nWScript.Echo calc.Eval("1+2*pow(3,4)-sqr(abs(-2))")\r\n' \
-    >"$WINEPREFIX/drive_c/tests/calc.vbs"
-  printf 'var calc = new ActiveXObject("Tolvy.EVAL");\r\nWScript.Echo(calc.Eval("1+2*pow(3,4)-sqr(abs(-2))"));\r\n' \
+  # Each script host's client: Eval, the result text, and an error caught.
+  printf '%s\r\n' 'Set calc = CreateObject("Tolvy.EVAL")' \
+    'WScript.Echo calc.Eval("1+2*pow(3,4)-sqr(abs(-2))")' \
+    'WScript.Echo calc.EvalText("hex(255)")' \
+    'On Error Resume Next' \
+    'calc.EvalStrict "y"' \
+    'WScript.Echo Err.Source & ": " & Err.Description' >"$WINEPREFIX/drive_c/tests/calc.vbs"
+  printf '%s\r\n' 'var calc = new ActiveXObject("Tolvy.EVAL");' \
+    'WScript.Echo(calc.Eval("1+2*pow(3,4)-sqr(abs(-2))"));' \
+    'WScript.Echo(calc.EvalText("hex(255)"));' \
+    'try { calc.EvalStrict("y"); WScript.Echo("no error"); } catch (e) { WScript.Echo("Mintor: " + e.message); }' \
     >"$WINEPREFIX/drive_c/tests/calc.js"
   # The installed products named Mintor, with their versions.
   printf '%s\r\n' 'Set installer = CreateObject("WindowsInstaller.Installer")' \
@@ -99,9 +109,10 @@ expect() {  # label, expected output, loader, program and arguments
   [ "$output" = "$expected" ]
   check $? "$label" "got '$output'"
 }
+client_output=$'159\n0xff\nMintor: Syntax Error: var y'
 scripts_evaluate() {  # label prefix, arch
-  expect "$1 VBScript evaluates through the ProgID" 159 "${loader[$2]}" cscript //nologo calc.vbs
-  expect "$1 JScript evaluates through the ProgID" 159 "${loader[$2]}" cscript //nologo calc.js
+  expect "$1 VBScript evaluates through the ProgID" "$client_output" "${loader[$2]}" cscript //nologo calc.vbs
+  expect "$1 JScript evaluates through the ProgID" "$client_output" "${loader[$2]}" cscript //nologo calc.js
 }
 msiexec() {  # label, arch, msiexec arguments
   local label=$1 arch=$2 output status
@@ -139,7 +150,15 @@ test_package() {  # arch
   status=$?
   check "$status" "$label regsvr32 registers the DLL for the reference" "status $status $output"
   snapshot after.reg
-  changes before.reg after.reg >"$scratch/regsvr32-$arch.changes"
+  # The type library registration of the 32-bit DLL writes its interfaces'
+  # keys in the 64-bit registry view too, which a 32-bit package cannot
+  # reach (its every key goes to the 32-bit view, and 64-bit processes do
+  # not load the 32-bit DLL): those keys are left out of the comparison.
+  if [ "$arch" = x86 ]; then
+    changes before.reg after.reg | grep -v '^+ HKEY_LOCAL_MACHINE\\Software\\Classes\\Interface\\'
+  else
+    changes before.reg after.reg
+  fi >"$scratch/regsvr32-$arch.changes"
 
   use_prefix "msi-$arch"
   cp "${msi[$arch]}" "$WINEPREFIX/drive_c/tests/"
@@ -196,6 +215,30 @@ $(cat "$scratch/diff-$arch")"
   nothing_left "$label removal of the upgrade" "$arch" before.reg
 }
 
+# Both packages side by side, each serving the programs of its bitness:
+# the keys they share stay while either is installed.
+test_side_by_side() {
+  local label="[both msi]" x86_package x64_package
+  x86_package=$(basename "${msi[x86]}")
+  x64_package=$(basename "${msi[x64]}")
+  use_prefix both
+  cp "${msi[x86]}" "${msi[x64]}" "$WINEPREFIX/drive_c/tests/"
+  snapshot before.reg
+  msiexec "$label the 64-bit package installs" x64 /i "$x64_package" /qn
+  msiexec "$label the 32-bit package installs beside it" x86 /i "$x86_package" /qn
+  scripts_evaluate "$label 64-bit host:" x64
+  scripts_evaluate "$label 32-bit host:" x86
+  msiexec "$label the 64-bit package is removed" x64 /x "$x64_package" /qn
+  scripts_evaluate "$label 64-bit package removed, 32-bit host:" x86
+  msiexec "$label the 64-bit package installs again" x64 /i "$x64_package" /qn
+  msiexec "$label the 32-bit package is removed" x86 /x "$x86_package" /qn
+  scripts_evaluate "$label 32-bit package removed, 64-bit host:" x64
+  msiexec "$label the 64-bit package is removed too" x64 /x "$x64_package" /qn
+  [ ! -e "$(dirname "$(installed_dll x64)")" ]
+  check $? "$label removal of both leaves no 64-bit Mintor folder"
+  nothing_left "$label removal of both" x86 before.reg
+}
+
 pe_version() { python3 "$here/pe_version.py" "$1"; }
 
 # Both script hosts register their own type library when they first run:
@@ -218,5 +261,6 @@ check "$status" "64-bit prefix created" "$(tail -n 5 "$scratch/wineboot.log")"
 if [ "$status" = 0 ]; then
   test_package x64
   test_package x86
+  test_side_by_side
 fi
 completed=1
