@@ -10,7 +10,7 @@
 #  - msiexec /x PACKAGE /qn leaves no key under Classes and no file or folder;
 #  - a package of a later version, built here from the same source, replaces
 #    an installed one (one product left, its file in place), and its removal
-#    leaves nothing either;
+#    leaves nothing either; a package of an earlier version is refused;
 #  - both packages installed side by side serve both script hosts, and
 #    either one's removal leaves the other working.
 # Usage: windows_msi_wine.sh X86_MSI X64_MSI DLL32 DLL64 (the DLLs the
@@ -211,8 +211,21 @@ $(cat "$scratch/diff-$arch")"
   cmp -s "$scratch/later-$arch/Mintor.dll" "$(installed_dll "$arch")"
   check $? "$label the later DLL is in place"
   scripts_evaluate "$label upgraded:" "$arch"
-  msiexec "$label msiexec /x removes the upgrade" "$arch" /x later.msi /qn
-  nothing_left "$label removal of the upgrade" "$arch" before.reg
+  # From 1.0.1 on a version is later to the installer, which then refuses
+  # to put an earlier one over it.
+  "$root/packaging/windows/build-msi.sh" "$arch" 1.0.1.0 "${dll[$arch]}" \
+    "$WINEPREFIX/drive_c/tests/later2.msi" >"$scratch/later2-$arch.log" 2>&1
+  check $? "$label a 1.0.1.0 package builds" "$(cat "$scratch/later2-$arch.log")"
+  msiexec "$label msiexec /i of 1.0.1.0 upgrades 1.0.0.2" "$arch" /i later2.msi /qn
+  output=$(in_wine "${loader[$arch]}" msiexec /i "$package" /qn)
+  status=$?
+  [ "$status" != 0 ]
+  check $? "$label msiexec /i of $version over 1.0.1.0 is refused" "status $status $output"
+  expect "$label 1.0.1.0 stays, alone" "Mintor 1.0.1.0 (${bits[$arch]}) | 1.0.1.0" "$wine64" cscript //nologo products.vbs
+  cmp -s "${dll[$arch]}" "$(installed_dll "$arch")"
+  check $? "$label 1.0.1.0's DLL is in place"
+  msiexec "$label msiexec /x removes the upgrades" "$arch" /x later2.msi /qn
+  nothing_left "$label removal of the upgrades" "$arch" before.reg
 }
 
 # Both packages side by side, each serving the programs of its bitness:
