@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Tests the two Windows Installer packages under Wine, each in 64-bit
-# prefixes of its own (the 32-bit package run by the 32-bit msiexec and
-# script host, as 32-bit programs on 64-bit Windows are):
+# prefixes of its own, the 32-bit package with the 32-bit msiexec and script
+# host. (Windows' installer writes a 32-bit package's keys as a 32-bit
+# program would; Wine's 64-bit msiexec instead puts them under
+# Classes\Wow6432Node by name, the ProgID too, which is one key for both
+# bitnesses: 32-bit programs find it there, but it is not regsvr32's key.)
+# It checks that:
 #  - msiexec /i PACKAGE /qn installs the DLL under Program Files (x86 or not)
 #    for the machine, and VBScript and JScript then evaluate through the ProgID;
 #  - the keys it writes under HKLM\Software\Classes are exactly those that
