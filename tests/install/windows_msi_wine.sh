@@ -89,21 +89,31 @@ use_prefix() {  # name
     'WScript.Echo(calc.EvalText("hex(255)"));' \
     'try { calc.EvalStrict("y"); WScript.Echo("no error"); } catch (e) { WScript.Echo("Mintor: " + e.message); }' \
     >"$WINEPREFIX/drive_c/tests/calc.js"
-  # The installed products named Mintor, with their versions.
+  # Whether the class can be created: 0, or the error's number (429 when
+  # nothing serves it).
+  printf '%s\r\n' 'On Error Resume Next' 'Set calc = CreateObject("Tolvy.EVAL")' 'WScript.Echo Err.Number' \
+    >"$WINEPREFIX/drive_c/tests/create.vbs"
+  # The installed products named Mintor, with their versions, and a last
+  # line that shows the script ran to its end.
   printf '%s\r\n' 'Set installer = CreateObject("WindowsInstaller.Installer")' \
     'For Each code In installer.Products' \
     '  name = installer.ProductInfo(code, "ProductName")' \
     '  If Left(name, 7) = "Mintor " Then WScript.Echo name & " | " & installer.ProductInfo(code, "VersionString")' \
-    'Next' >"$WINEPREFIX/drive_c/tests/products.vbs"
+    'Next' 'WScript.Echo "end"' >"$WINEPREFIX/drive_c/tests/products.vbs"
 }
 
 # HKLM\Software\Classes as reg export writes it (the 64-bit view, with the
 # 32-bit one under Wow6432Node in it).
 snapshot() {  # file name in the test folder
+  rm -f "$WINEPREFIX/drive_c/tests/$1"
   in_wine "$wine64" reg export 'HKLM\Software\Classes' "$1" /y >/dev/null
+  [ -s "$WINEPREFIX/drive_c/tests/$1" ] || fail "reg export to $1"
 }
+# The changes between two snapshots; with no snapshot, a line that no
+# comparison can take for no change.
 changes() {  # before, after (in the test folder)
-  python3 "$here/reg_changes.py" "$WINEPREFIX/drive_c/tests/$1" "$WINEPREFIX/drive_c/tests/$2"
+  python3 "$here/reg_changes.py" "$WINEPREFIX/drive_c/tests/$1" "$WINEPREFIX/drive_c/tests/$2" ||
+    echo "no changes: $1 or $2 unreadable"
 }
 
 expect() {  # label, expected output, loader, program and arguments
@@ -136,7 +146,7 @@ nothing_left() {  # label prefix, arch, snapshot before the installation
   left=$(changes "$3" after-removal.reg)
   [ -z "$left" ]
   check $? "$1 leaves no key or value under Classes" "$left"
-  expect "$1 leaves no installed product" "" "$wine64" cscript //nologo products.vbs
+  expect "$1 leaves no installed product" end "$wine64" cscript //nologo products.vbs
 }
 
 # ---- the tests ----------------------------------------------------------
@@ -174,7 +184,7 @@ test_package() {  # arch
   check $? "$label the DLL is under ${program_files[$arch]}\\Mintor"
   local version
   version=$(pe_version "${dll[$arch]}")
-  expect "$label one product" "Mintor $version (${bits[$arch]}) | $version" "$wine64" cscript //nologo products.vbs
+  expect "$label one product" "Mintor $version (${bits[$arch]}) | $version"$'\nend' "$wine64" cscript //nologo products.vbs
   # (Wine records every product's assignment type as 0, per user: where
   # the installer keeps the product tells a machine's from a user's.)
   local machine
@@ -198,7 +208,7 @@ $(cat "$scratch/diff-$arch")"
   scripts_evaluate "$label repaired:" "$arch"
 
   msiexec "$label msiexec /x /qn removes" "$arch" /x "$package" /qn
-  expect "$label VBScript finds no object once removed" "" "${loader[$arch]}" cscript //nologo calc.vbs
+  expect "$label VBScript finds no object once removed" 429 "${loader[$arch]}" cscript //nologo create.vbs
   nothing_left "$label removal" "$arch" before.reg
 
   # A later version over an installed one: the same source and DLL, the
@@ -210,7 +220,7 @@ $(cat "$scratch/diff-$arch")"
     "$WINEPREFIX/drive_c/tests/later.msi" >"$scratch/later-$arch.log" 2>&1
   check $? "$label a 1.0.0.2 package builds" "$(cat "$scratch/later-$arch.log")"
   msiexec "$label msiexec /i of 1.0.0.2 upgrades" "$arch" /i later.msi /qn
-  expect "$label one product left, the later one" "Mintor 1.0.0.2 (${bits[$arch]}) | 1.0.0.2" \
+  expect "$label one product left, the later one" "Mintor 1.0.0.2 (${bits[$arch]}) | 1.0.0.2"$'\nend' \
     "$wine64" cscript //nologo products.vbs
   cmp -s "$scratch/later-$arch/Mintor.dll" "$(installed_dll "$arch")"
   check $? "$label the later DLL is in place"
@@ -225,7 +235,7 @@ $(cat "$scratch/diff-$arch")"
   status=$?
   [ "$status" != 0 ]
   check $? "$label msiexec /i of $version over 1.0.1.0 is refused" "status $status $output"
-  expect "$label 1.0.1.0 stays, alone" "Mintor 1.0.1.0 (${bits[$arch]}) | 1.0.1.0" "$wine64" cscript //nologo products.vbs
+  expect "$label 1.0.1.0 stays, alone" "Mintor 1.0.1.0 (${bits[$arch]}) | 1.0.1.0"$'\nend' "$wine64" cscript //nologo products.vbs
   cmp -s "${dll[$arch]}" "$(installed_dll "$arch")"
   check $? "$label 1.0.1.0's DLL is in place"
   msiexec "$label msiexec /x removes the upgrades" "$arch" /x later2.msi /qn
@@ -246,9 +256,11 @@ test_side_by_side() {
   scripts_evaluate "$label 64-bit host:" x64
   scripts_evaluate "$label 32-bit host:" x86
   msiexec "$label the 64-bit package is removed" x64 /x "$x64_package" /qn
+  expect "$label 64-bit package removed, the 64-bit host finds no object" 429 "$wine64" cscript //nologo create.vbs
   scripts_evaluate "$label 64-bit package removed, 32-bit host:" x86
   msiexec "$label the 64-bit package installs again" x64 /i "$x64_package" /qn
   msiexec "$label the 32-bit package is removed" x86 /x "$x86_package" /qn
+  expect "$label 32-bit package removed, the 32-bit host finds no object" 429 "$wine32" cscript //nologo create.vbs
   scripts_evaluate "$label 32-bit package removed, 64-bit host:" x64
   msiexec "$label the 64-bit package is removed too" x64 /x "$x64_package" /qn
   [ ! -e "$(dirname "$(installed_dll x64)")" ]
