@@ -5,13 +5,14 @@
 #include <new>
 #include <string>
 
+#include "engine_lock.h"
 #include "narrow.h"
+#include "result_reading.h"
 
 namespace mintor {
 namespace {
-// Statically initialised: usable before any constructor has run and
-// nothing to tear down at unload.
-SRWLOCK engineLock = SRWLOCK_INIT;
+// Statically initialised: usable before any constructor has run.
+constinit EngineLock engineLock;
 // The narrowed line, kept between calls so that its storage is reused.
 // Guarded by engineLock.
 std::string narrowedLine;
@@ -19,8 +20,8 @@ std::string narrowedLine;
 // Holds the engine for the length of one call.
 class EngineHold {
 public:
-    EngineHold() { AcquireSRWLockExclusive(&engineLock); }
-    ~EngineHold() { ReleaseSRWLockExclusive(&engineLock); }
+    EngineHold() { engineLock.Acquire(); }
+    ~EngineHold() { engineLock.Release(); }
     EngineHold(const EngineHold&) = delete;
     EngineHold& operator=(const EngineHold&) = delete;
 };
@@ -32,7 +33,7 @@ void CopyNotes(LineOutcome& outcome) {
 }
 
 void TakeOutcome(std::string_view text, unsigned parts, LineOutcome& outcome) {
-    outcome.value = ReadDecimal(text);
+    outcome.value = ReadResultText(text);
     outcome.failed = theEvaluator.LastLineFailed();
     if (parts & OutcomeText) outcome.text.assign(text);
     // The engine's message stays from the last line that failed; only a
@@ -46,7 +47,7 @@ HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
     EngineHold hold;
     try {
         NarrowToWindows1252(expression, narrowedLine);
-        value = ReadDecimal(theEvaluator.Evaluate(narrowedLine));
+        value = ReadResultText(theEvaluator.Evaluate(narrowedLine));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {

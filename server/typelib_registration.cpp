@@ -34,6 +34,19 @@ std::wstring GuidText(const GUID& guid) {
     return text;
 }
 
+bool ReadDefaultValue(HKEY root, const std::wstring& path, std::wstring& value) {
+    wchar_t text[1024] = {};
+    DWORD bytes = sizeof text - sizeof(wchar_t);
+    if (RegGetValueW(root, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, text, &bytes) != ERROR_SUCCESS) return false;
+    value = text;
+    return true;
+}
+
+bool WriteDefaultValue(HKEY root, const std::wstring& path, const std::wstring& value) {
+    auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    return RegSetKeyValueW(root, path.c_str(), nullptr, REG_SZ, value.c_str(), bytes) == ERROR_SUCCESS;
+}
+
 bool KeyExists(HKEY root, const std::wstring& path) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -44,8 +57,9 @@ bool KeyExists(HKEY root, const std::wstring& path) {
 // The per-user calls must write and remove the user's own classes only, but
 // some systems (Wine 8 among them) carry them out on HKEY_CLASSES_ROOT, that
 // is on the machine's keys. While a UserClassesView lives, HKEY_CLASSES_ROOT
-// means HKEY_CURRENT_USER\Software\Classes in this process, so the calls
-// reach the user's keys everywhere.
+// means HKEY_CURRENT_USER\Software\Classes for the whole process, so the
+// calls reach the user's keys everywhere; a registering process has nothing
+// else to do meanwhile.
 class UserClassesView {
 public:
     UserClassesView() {
@@ -91,11 +105,16 @@ HRESULT UnregisterModuleTypeLibrary(RegistryScope scope) {
     // While the other module is still registered, only this module's subkey
     // goes: the platform's removal would take the interfaces' keys with it.
     HKEY root = scope == RegistryScope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    std::wstring locale = L"Software\\Classes\\TypeLib\\" + GuidText(LIBID_Mintor) + L"\\1.0\\409\\";
+    std::wstring version = L"Software\\Classes\\TypeLib\\" + GuidText(LIBID_Mintor) + L"\\1.0";
+    std::wstring locale = version + L"\\409\\";
     if (!KeyExists(root, locale + ModuleKindName)) return S_OK;
-    if (KeyExists(root, locale + OtherKindName)) {
+    std::wstring otherModule;
+    if (ReadDefaultValue(root, locale + OtherKindName, otherModule)) {
         LSTATUS status = RegDeleteTreeW(root, (locale + ModuleKindName).c_str());
-        return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_TYPELIB;
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return SELFREG_E_TYPELIB;
+        // The help folder is the last registered module's; it becomes the
+        // remaining one's, as its own registration would have written it.
+        return WriteDefaultValue(root, version + L"\\HELPDIR", FolderOf(otherModule)) ? S_OK : SELFREG_E_TYPELIB;
     }
     HRESULT hr = E_FAIL;
     if (scope == RegistryScope::Machine) {

@@ -2,7 +2,8 @@
 # Measures one Eval call of "1+2*pow(3,4)-sqr(abs(-2))" through
 # IDispatch::Invoke against an empty call of the same shape, for the 32-bit
 # and the 64-bit Mintor.dll under Wine, in a throwaway 64-bit prefix with
-# both modules registered. Prints one line of figures per bitness.
+# both modules registered. Prints one line of figures per bitness, then the
+# server's share of the call piece by piece (mintor_wine_profile).
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,8 +33,14 @@ for pair in x86:mingw32:wine x64:mingw64:$wine64; do
   IFS=: read -r name dir loader <<<"$pair"
   folder=$WINEPREFIX/drive_c/mintor-bench/$name
   mkdir -p "$folder"
-  cp "$root/build/$dir/server/Mintor.dll" "$root/build/$dir/bench/wine/mintor_wine_bench.exe" "$folder/"
+  cp "$root/build/$dir/server/Mintor.dll" "$root/build/$dir/bench/wine/mintor_wine_bench.exe" \
+    "$root/build/$dir/bench/wine/mintor_wine_profile.exe" "$folder/"
   (cd "$folder" && timeout -k 10 60 "$loader" regsvr32 /s Mintor.dll </dev/null >/dev/null 2>&1) || status=1
   (cd "$folder" && timeout -k 10 300 "$loader" mintor_wine_bench.exe </dev/null | tr -d '\r') || status=1
+done
+for pair in x86:wine x64:$wine64; do
+  IFS=: read -r name loader <<<"$pair"
+  (cd "$WINEPREFIX/drive_c/mintor-bench/$name" && timeout -k 10 300 "$loader" mintor_wine_profile.exe </dev/null |
+    tr -d '\r') || status=1
 done
 exit $status

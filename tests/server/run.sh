@@ -135,18 +135,28 @@ regsvr() {  # label, loader, regsvr32 arguments
   check "$status" "$label" "status $status: $output"
 }
 
-# The VBScript example of the README and the output it shows, run as is.
-run_readme_example() {  # label, loader
-  local readme=$root/README.md
-  grep -q '^```vbscript' "$readme" 2>/dev/null || readme=$root/server/README.md
-  awk '/^```vbscript/{take=1; next} take && /^```/{exit} take' "$readme" >"$WINEPREFIX/drive_c/mintor-tests/example.vbs"
-  local expected output status
-  expected=$(awk '/^```vbscript/{seen=1} seen && /^```text/{take=1; next} take && /^```/{exit} take' "$readme")
-  output=$(in_wine "$2" cscript //nologo example.vbs)
-  status=$?
-  [ -s "$WINEPREFIX/drive_c/mintor-tests/example.vbs" ] && [ -n "$expected" ] && [ "$status" = 0 ] &&
-    [ "$output" = "$expected" ]
-  check $? "$1 README example prints what the README shows" "got: $output"
+# The VBScript and JScript examples of the README, each run as is and
+# compared with the output the README shows in the ```text block after it.
+run_readme_examples() {  # label, loader
+  local tests=$WINEPREFIX/drive_c/mintor-tests example expected output status count=0
+  rm -f "$tests"/readme-example*
+  awk -v dir="$tests" '
+    /^```(vbscript|js)$/ { n++; file = dir "/readme-example" n ($0 == "```js" ? ".js" : ".vbs"); take = 1; next }
+    /^```text$/ && n > 0 && !(n in shown) { file = dir "/readme-example" n ".out"; shown[n] = 1; take = 1; next }
+    /^```/ { take = 0; next }
+    take { print > file }' "$root/README.md"
+  for example in "$tests"/readme-example*.vbs "$tests"/readme-example*.js; do
+    [ -f "$example" ] || continue
+    count=$((count + 1))
+    expected=$(cat "${example%.*}.out" 2>/dev/null)
+    output=$(in_wine "$2" cscript //nologo "$(basename "$example")")
+    status=$?
+    [ -n "$expected" ] && [ "$status" = 0 ] && [ "$output" = "$expected" ]
+    check $? "$1 README example $(basename "$example") prints what the README shows" "got: $output"
+  done
+  # The examples of the automation server's sections: both languages.
+  ls "$tests"/readme-example*.vbs "$tests"/readme-example*.js >/dev/null 2>&1 && [ "$count" -ge 3 ]
+  check $? "$1 README examples found, VBScript and JScript" "$count"
 }
 
 new_prefix() {  # WINEARCH, loader
@@ -234,7 +244,7 @@ test_registration() {  # label, loader, folder name, the library's platform (win
 
 test_in_process() {  # label, loader, folder name
   local group
-  for group in module dispatch evaluator arguments narrowing threads typelib version registration-failure; do
+  for group in module dispatch evaluator arguments narrowing reading threads typelib version registration-failure; do
     run_client "$1" "$2" "client-$3.exe" "C:\\Mintor Test\\$3\\Mintor.dll" "$group"
   done
 }
@@ -266,7 +276,7 @@ if [ "$built32" = 1 ] && new_prefix win32 "$wine32" && install_module mingw32 x8
   run_script "[x86]" "$wine32" eval_cases.js
   run_script "[x86]" "$wine32" evaluator_cases.vbs
   run_script "[x86]" "$wine32" evaluator_cases.js
-  run_readme_example "[x86]" "$wine32"
+  run_readme_examples "[x86]" "$wine32"
   run_case_check "[x86]" "$wine32" mingw32
   run_math_corpus_check "[x86]" "$wine32" mingw32
   test_registration "[x86]" "$wine32" x86 win32
@@ -295,7 +305,7 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
     run_script "[x64]" "$wine64" eval_cases.js
     run_script "[x64]" "$wine64" evaluator_cases.vbs
     run_script "[x64]" "$wine64" evaluator_cases.js
-    run_readme_example "[x64]" "$wine64"
+    run_readme_examples "[x64]" "$wine64"
     run_case_check "[x64]" "$wine64" mingw64
     run_math_corpus_check "[x64]" "$wine64" mingw64
     run_script "[x64 wow64]" "$wine32" eval_cases.vbs
@@ -305,9 +315,9 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
     regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine class-absent
     check_keys "[x64] the 32-bit module removed: the 64-bit one's keys stay, 64-bit view" "$wine64" HKLM \
-      class="$dll64" progid help='C:\Mintor Test\x86' win64="$dll64"
+      class="$dll64" progid help='C:\Mintor Test\x64' win64="$dll64"
     check_keys "[x64 wow64] the 32-bit module removed: no class key, 32-bit view" "$wine32" HKLM progid \
-      help='C:\Mintor Test\x86' win64="$dll64"
+      help='C:\Mintor Test\x64' win64="$dll64"
     run_script "[x64, the 32-bit module removed]" "$wine64" eval_cases.vbs
     test_registration "[x64]" "$wine64" x64 win64
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine absent

@@ -1,5 +1,5 @@
 // IEvaluator's methods beyond Eval: the result text, the error a failed line
-// raises, and the per-call IEvalResult.
+// raises, and the per-call IEvalResult with the line's notes.
 #include <string>
 
 #include "groups.h"
@@ -187,6 +187,44 @@ void TestResults(IDispatch* eval) {
     for (IDispatch* report : {failed, succeeded, hex}) report->Release();
 }
 
+// The notes of a line, each with its kind, its offset in the line as typed
+// and its sentence; a fresh engine first, so that no earlier line's
+// leftovers take part.
+void TestNotes(IDispatch* eval) {
+    EvalOrNaN(eval, L"#");
+    struct Case {
+        const wchar_t* line;
+        std::wstring notes;  // "kind@at: text" each, joined by " | "
+    };
+    const Case cases[] = {
+        {L"1 ) )", L"unmatched-close@2: ')' closes no group | unmatched-close@4: ')' closes no group"},
+        {L"y;1", L"hidden-error@0: a statement before ';' failed: Syntax Error: var y"},
+        {L"2 pi", L"dropped-operand@2: no operator before 'pi': the operand before it is dropped | "
+                  L"left-over@4: 1 value left for the next line"},
+        {L"#", L""},
+    };
+    for (const Case& c : cases) {
+        IDispatch* report = Evaluate(eval, c.line);
+        if (report == nullptr) return Expect(false, "evaluator: Evaluate");
+        VARIANT count;
+        ReadProperty(report, 4, count);
+        std::wstring notes;
+        for (LONG i = 0; V_VT(&count) == VT_I4 && i < V_I4(&count); ++i) {
+            VARIANT index, kind, at, text;
+            V_VT(&index) = VT_I4;
+            V_I4(&index) = i;
+            ReadProperty(report, 5, kind, &index);
+            ReadProperty(report, 6, at, &index);
+            ReadProperty(report, 7, text, &index);
+            notes += (i > 0 ? L" | " : L"") + TextOf(kind) + L"@" +
+                     (V_VT(&at) == VT_I4 ? std::to_wstring(V_I4(&at)) : L"?") + L": " + TextOf(text);
+            for (VARIANT* part : {&kind, &at, &text}) VariantClear(part);
+        }
+        report->Release();
+        Expect(notes == c.notes, "evaluator: the notes of \"" + Utf8Of(c.line) + "\"", Utf8Of(notes));
+    }
+}
+
 // A result's code is the module's: the module stays while one lives, even
 // once the object that made it is gone.
 void TestResultHoldsModule(const std::wstring& dllPath) {
@@ -210,6 +248,7 @@ void TestEvaluator(const std::wstring& dllPath) {
         TestEvalText(eval);
         TestEvalStrict(eval);
         TestResults(eval);
+        TestNotes(eval);
     });
     TestResultHoldsModule(dllPath);
 }

@@ -8,6 +8,9 @@ void TestDispatch(const std::wstring& dllPath);
 void TestEvaluator(const std::wstring& dllPath);
 void TestArguments(const std::wstring& dllPath);
 void TestNarrowing(const std::wstring& dllPath);
+// The server's reader of result texts against the engine's, in this
+// process (the path is not used).
+void TestReading(const std::wstring& dllPath);
 void TestThreads(const std::wstring& dllPath);
 void TestTypeLibrary(const std::wstring& dllPath);
 void TestVersionResource(const std::wstring& dllPath);

@@ -16,6 +16,7 @@ bool RunGroup(const std::wstring& group, const std::wstring& dll, int argc, wcha
     else if (group == L"dispatch") TestDispatch(dll);
     else if (group == L"evaluator") TestEvaluator(dll);
     else if (group == L"arguments") TestArguments(dll);
+    else if (group == L"reading") TestReading(dll);
     else if (group == L"narrowing") TestNarrowing(dll);
     else if (group == L"threads") TestThreads(dll);
     else if (group == L"typelib") TestTypeLibrary(dll);

@@ -62,10 +62,11 @@ bool StrictFailureIsOwn(const Worker& worker, int call) {
 }
 
 // One line through Evaluate: its result object must report this line,
-// failed with this thread's name, or successful without a message.
+// failed with this thread's name, or successful without a message and with
+// the note of its unmatched ")", whose offset is this line's length.
 bool ResultIsOwn(const Worker& worker, int call, bool fail) {
     std::wstring name = L"mintorthread" + std::to_wstring(worker.index);
-    std::wstring line = fail ? UnknownName(worker, call) : name + L"=" + std::to_wstring(call);
+    std::wstring line = fail ? UnknownName(worker, call) : name + L"=" + std::to_wstring(call) + L")";
     std::wstring message = fail ? L"Syntax Error: var " + line : L"";
     VARIANT result;
     if (CallMember(worker.eval, mintor::DispidEvaluate, line, result) != S_OK || V_VT(&result) != VT_DISPATCH) {
@@ -73,14 +74,19 @@ bool ResultIsOwn(const Worker& worker, int call, bool fail) {
         return false;
     }
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT failed, text;
-    VariantInit(&failed);
-    VariantInit(&text);
+    VARIANT failed, text, count, at, first;
+    for (VARIANT* part : {&failed, &text, &count, &at}) VariantInit(part);
+    V_VT(&first) = VT_I4;
+    V_I4(&first) = 0;
+    DISPPARAMS index{&first, nullptr, 1, 0};
     IDispatch* report = V_DISPATCH(&result);
     report->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &failed, nullptr, nullptr);
     report->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &text, nullptr, nullptr);
+    report->Invoke(4, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &count, nullptr, nullptr);
+    if (!fail) report->Invoke(6, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &index, &at, nullptr, nullptr);
     bool own = V_VT(&failed) == VT_BOOL && (V_BOOL(&failed) != VARIANT_FALSE) == fail && V_VT(&text) == VT_BSTR &&
-               std::wstring(V_BSTR(&text)) == message;
+               std::wstring(V_BSTR(&text)) == message && V_VT(&count) == VT_I4 && V_I4(&count) == (fail ? 0 : 1) &&
+               (fail || (V_VT(&at) == VT_I4 && V_I4(&at) == static_cast<LONG>(line.size()) - 1));
     VariantClear(&text);
     VariantClear(&result);
     return own;

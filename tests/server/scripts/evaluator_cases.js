@@ -43,5 +43,11 @@ check("Evaluate: the HEX line's flag", good.Failed, false);
 check("Evaluate: the HEX line has no message", good.Message, "");
 check("Evaluate: note count", good.NoteCount, 0);
 
+calc.Eval("#");
+var noted = calc.Evaluate("(1+2))*3");
+check("Evaluate: a line's note", noted.NoteCount + " " + noted.NoteKind(0) + "@" + noted.NoteAt(0),
+      "1 unmatched-close@5");
+check("Evaluate: a note's text", noted.NoteText(0), "')' closes no group");
+
 WScript.Echo("DONE");
 WScript.Quit(failures);

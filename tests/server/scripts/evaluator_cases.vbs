@@ -58,5 +58,14 @@ Check "Evaluate: the good line's value", good.Value, CDbl(6)
 Check "Evaluate: Value is the default member", CDbl(good), CDbl(6)
 Check "Evaluate: note count", good.NoteCount, CLng(0)
 
+Dim noted
+calc.Eval "#"
+Set noted = calc.Evaluate("2 pi")
+calc.Eval "#"
+Check "Evaluate: a line's notes", noted.NoteCount, CLng(2)
+Check "Evaluate: a note's kind", noted.NoteKind(0), "dropped-operand"
+Check "Evaluate: a note's offset", noted.NoteAt(0), CLng(2)
+Check "Evaluate: a note's text", noted.NoteText(1), "1 value left for the next line"
+
 WScript.Echo "DONE"
 WScript.Quit failures

@@ -1,0 +1,112 @@
+// The server's own share of an Eval call, piece by piece, in this process
+// under Wine: the engine alone, narrowing the caller's text, taking and
+// giving back the lock, reading the result text, and the whole call into the
+// module's entry through DllGetClassObject. Prints nanoseconds per piece:
+// the system's lock and the engine's reader beside the module's own.
+#include <windows.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine_lock.h"
+#include "evaluator.h"
+#include "narrow.h"
+#include "result_reading.h"
+
+namespace {
+constexpr int Calls = 100000;
+constexpr int Rounds = 15;
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+template <typename Body>
+double Nanoseconds(Body&& body) {
+    double best = 1e300;
+    for (int round = 0; round < Rounds; ++round) {
+        double start = Now();
+        for (int i = 0; i < Calls; ++i) body();
+        best = std::min(best, (Now() - start) / Calls * 1e9);
+    }
+    return best;
+}
+
+volatile double sink;
+
+void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
+    std::string narrow;
+    mintor::NarrowToWindows1252(wide, narrow);
+    Evaluator evaluator;
+    std::string text(evaluator.Evaluate(narrow));
+    SRWLOCK lock = SRWLOCK_INIT;
+    static mintor::EngineLock engineLock;
+    std::string out;
+
+    double engine = Nanoseconds([&] { sink = static_cast<double>(evaluator.Evaluate(narrow).size()); });
+    double narrowing = Nanoseconds([&] {
+        mintor::NarrowToWindows1252(wide, out);
+        sink = static_cast<double>(out.size());
+    });
+    double locking = Nanoseconds([&] {
+        AcquireSRWLockExclusive(&lock);
+        ReleaseSRWLockExclusive(&lock);
+    });
+    double engineLocking = Nanoseconds([&] {
+        engineLock.Acquire();
+        engineLock.Release();
+    });
+    double reading = Nanoseconds([&] { sink = ReadDecimal(text); });
+    double quickReading = Nanoseconds([&] { sink = mintor::ReadResultText(text); });
+    BSTR argumentText = SysAllocString(wide);
+    double call = Nanoseconds([&] {
+        VARIANT argument;
+        V_VT(&argument) = VT_BSTR;
+        V_BSTR(&argument) = argumentText;
+        DISPPARAMS params{&argument, nullptr, 1, 0};
+        VARIANT result;
+        VariantInit(&result);
+        eval->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result,
+                     nullptr, nullptr);
+        sink = V_R8(&result);
+    });
+    double allocation = Nanoseconds([&] { SysFreeString(SysAllocString(wide)); });
+    SysFreeString(argumentText);
+    std::printf("%s %-26s engine %4.0f  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f (ReadDecimal %3.0f)  "
+                "| Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
+                sizeof(void*) == 8 ? "x64" : "x86", label, engine, narrowing, engineLocking, locking, quickReading,
+                reading, call, call - engine - narrowing - engineLocking - quickReading, allocation);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HMODULE module = LoadLibraryW(argc > 1 ? std::wstring(argv[1], argv[1] + std::strlen(argv[1])).c_str() : L"Mintor.dll");
+    auto getClassObject = reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+    const GUID clsid = {0x16E35C43, 0x7CB9, 0x453F, {0xB6, 0x00, 0xE7, 0x7D, 0x78, 0xCF, 0x91, 0x2A}};
+    IClassFactory* factory = nullptr;
+    IDispatch* eval = nullptr;
+    if (getClassObject == nullptr || FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
+        FAILED(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&eval)))) {
+        std::puts("cannot load Mintor.dll");
+        return 1;
+    }
+    factory->Release();
+    Profile(L"1+2*pow(3,4)-sqr(abs(-2))", "1+2*pow(3,4)-sqr(abs(-2))", eval);
+    Profile(L"0", "0", eval);
+    Profile(L"1/3", "1/3", eval);
+    eval->Release();
+    CoUninitialize();
+    return 0;
+}
