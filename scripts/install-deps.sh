@@ -4,7 +4,8 @@
 #   calc: what building and installing the calculator needs: a compiler,
 #         CMake and line editing
 #   host: calc, plus the test and benchmark libraries and tools
-#   all:  host, plus the MinGW-w64 cross compilers and Wine for the DLL
+#   all:  host, plus the MinGW-w64 cross compilers and Wine for the DLL, and
+#         wixl for its installers
 set -euo pipefail
 want=${1:-all}
 
@@ -13,7 +14,7 @@ host_pkgs=(pkg-config googletest libgtest-dev libbenchmark-dev
            clang libclang-rt-14-dev python3 python3-pexpect bc libmuparser-dev libmatheval-dev jq hyperfine libmpfr-dev
            dpkg-dev file man-db locales)
 dll_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-tools
-          wine wine64 wine32:i386 libwine:i386)
+          wine wine64 wine32:i386 libwine:i386 wixl)
 
 case "$want" in
   calc) pkgs=("${calc_pkgs[@]}") ;;
