@@ -31,6 +31,8 @@ class Note(NamedTuple):
     """The note as one short English sentence."""
     subject: str
     """The name, function or message the note concerns, or ``""``."""
+    function: str
+    """The user function in whose body it arose (``at`` is then the call in the line), or ``""``."""
 
 
 class Name(NamedTuple):

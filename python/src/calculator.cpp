@@ -70,7 +70,7 @@ py::list Calculator::Notes() {
     py::list out;
     for (const Note& note : m_engine.Notes()) {
         out.append(py::make_tuple(py::str(std::string(NoteKindName(note.kind))), note.at, TextOf(NoteText(note)),
-                                  TextOf(note.subject)));
+                                  TextOf(note.subject), TextOf(note.function)));
     }
     return out;
 }

@@ -18,7 +18,7 @@ public:
     double Result();
     bool LastFailed();
     pybind11::str Message();
-    // (kind, at, text, subject) for each note of the last line.
+    // (kind, at, text, subject, function) for each note of the last line.
     pybind11::list Notes();
     std::size_t NotesNotKept();
     void Reset();

@@ -1,6 +1,6 @@
 """The package answers every line of the engine's case tables as the
-command line does: the same text, failed flag and message, each group on a
-fresh calculator; and ``result`` is the very double ``@`` holds."""
+command line does: the same text, failed flag, message and notes, each
+group on a fresh calculator; and ``result`` is the very double ``@`` holds."""
 import math
 
 import pytest
@@ -28,6 +28,16 @@ def test_lines_give_their_table_results(group):
             assert calculator.last_failed == row.failed, where
         if row.message is not None:
             assert calculator.message.encode("latin-1") == row.message, where
+        if row.notes is not None:
+            assert notes_field(calculator) == " ".join(row.notes.split()), where
+
+
+def notes_field(calculator):
+    """The notes as the tables write them: KIND@OFFSET ..., "+N" for those not kept, "-" for none."""
+    fields = [f"{note.kind}@{note.at}" for note in calculator.notes]
+    if calculator.notes_not_kept:
+        fields.append(f"+{calculator.notes_not_kept}")
+    return " ".join(fields) or "-"
 
 
 def _results_through_at(lines):
