@@ -146,8 +146,11 @@ def dask_table(args: argparse.Namespace) -> List[str]:
     formula = FORMULAS[0][0]
     parts, part_rows = args.dask_partitions, args.dask_rows // args.dask_partitions
     rows = parts * part_rows
-    alone = best(lambda: timed(lambda: mintor.evaluate_columns(formula, make_partition(0, rows)[["a", "b", "c"]])), 2)
-    lines = [f"{rows:,} rows of `{formula}` in {parts} partitions; in this process, one engine: {alone:.2f} s.", "",
+    whole = make_partition(0, rows)[["a", "b", "c"]]
+    alone = best(lambda: timed(lambda: mintor.evaluate_columns(formula, whole)), 3)
+    del whole
+    lines = [f"{rows:,} rows of `{formula}` in {parts} partitions, made and kept on the workers; the time to "
+             f"evaluate them all and sum the values. In this process, one engine: {alone:.2f} s.", "",
              "| worker processes | seconds | rows per second | speed-up |", "|--:|--:|--:|--:|"]
     first = None
     for workers in (1, 2, 4, 8):
@@ -157,8 +160,15 @@ def dask_table(args: argparse.Namespace) -> List[str]:
             pieces = [dask.delayed(make_partition)(i, part_rows)[["a", "b", "c"]] for i in range(parts)]
             frame = dd.from_delayed(pieces, meta=meta).persist()
             wait(frame)
-            job = mintor.dask.evaluate_columns(frame, formula)["value"].sum()
-            seconds = best(lambda: timed(lambda: client.compute(job).result()), 2)
+
+            # A setup line of its own makes each run a new graph, which the
+            # cluster cannot answer from the last run's results.
+            def run(number: int) -> float:
+                job = mintor.dask.evaluate_columns(frame, formula, setup=[f"run{number}=0"])["value"].sum()
+                return timed(lambda: client.compute(job).result())
+
+            run(0)  # the workers import mintor
+            seconds = min(run(number) for number in (1, 2, 3))
         first = first or seconds
         lines.append(f"| {workers} | {seconds:.2f} | {rows / seconds / 1e6:.1f} million | {first / seconds:.2f}x |")
     return lines
