@@ -38,6 +38,8 @@ extension = Pybind11Extension(
 )
 
 setup(
+    packages=["mintor"],
+    package_data={"mintor": ["py.typed", "*.pyi"]},
     ext_modules=[extension],
     options={"build": {"build_base": os.fspath(BUILD)}, "egg_info": {"egg_base": os.fspath(BUILD)}},
 )
