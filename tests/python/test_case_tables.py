@@ -1,22 +1,25 @@
-"""The package answers every line of the engine's case tables as the
-command line does: the same text, failed flag, message and notes, each
-group on a fresh calculator; and ``result`` is the very double ``@`` holds."""
+"""The package answers every line of the engine's case tables, and of the
+hostile-line table, as the command line does: the same text, failed flag,
+message and notes, each group on a fresh calculator; and ``result`` is the
+very double ``@`` holds."""
 import math
 
 import pytest
-from conftest import CASES_DIR
+from conftest import CASES_DIR, HOSTILE_DIR
 from line_table import read_table
 
 import mintor
 
 GROUPS = [(path.name, group) for path in sorted(CASES_DIR.glob("*.cases")) for group in read_table(path)]
+HOSTILE_GROUPS = [(HOSTILE_DIR.name, group) for group in read_table(HOSTILE_DIR / "hostile.lines")]
 
 
 def test_the_tables_are_found():
-    assert len(GROUPS) > 100
+    assert len(GROUPS) > 100 and len(HOSTILE_GROUPS) > 20
 
 
-@pytest.mark.parametrize("group", [group for _, group in GROUPS], ids=[f"{name}:{group.title}" for name, group in GROUPS])
+@pytest.mark.parametrize("group", [group for _, group in GROUPS + HOSTILE_GROUPS],
+                         ids=[f"{name}:{group.title}" for name, group in GROUPS + HOSTILE_GROUPS])
 def test_lines_give_their_table_results(group):
     calculator = mintor.Calculator()
     for row in group.lines:
