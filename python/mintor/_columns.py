@@ -3,22 +3,17 @@ from __future__ import annotations
 
 import re
 from dataclasses import dataclass
+from functools import lru_cache
 from typing import Any, Iterable, List, Mapping, Optional, Tuple, Union
 
 import numpy as np
 
-from ._mintor import _evaluate_columns
+from ._mintor import Calculator, _evaluate_columns
 
 Line = Union[str, bytes]
 
 # A name the formula language reads: a letter, then letters and digits.
 _NAME = re.compile(r"[A-Za-z][A-Za-z0-9]*\Z")
-# Built-in words come before variables, in any letter case, so a column of
-# such a name could never be read.
-_KEYWORDS = frozenset(
-    "sin cos tan asin acos atan pow sqr sqrt exp log log10 cube abs int fract fak fix "
-    "dec hex bin chr rad deg gon".split()
-)
 _NUMBER_KINDS = "biuf"  # bool, signed and unsigned integer, float
 
 
@@ -34,12 +29,19 @@ class ColumnResult:
     """With ``texts=True``: each row's result text."""
 
 
+@lru_cache(maxsize=1)
+def _keywords() -> frozenset:
+    """The built-in words, lower case. They come before variables, in any
+    letter case, so a column of such a name could never be read."""
+    return frozenset(name.lower() for name, kind in Calculator()._names() if kind == "keyword")
+
+
 def _checked_name(name: Any) -> str:
     if not isinstance(name, str):
         raise TypeError(f"column names must be str, not {type(name).__name__} ({name!r})")
     if not _NAME.match(name):
         raise ValueError(f"column name {name!r} is no name a formula can use (a letter, then letters and digits)")
-    if name.lower() in _KEYWORDS:
+    if name.lower() in _keywords():
         raise ValueError(f"column name {name!r} is a built-in word, which a formula never reads as a variable")
     return name
 
