@@ -1,8 +1,8 @@
 """Builds the extension mintor._mintor from the engine's and the math
 library's own sources, linked in statically, with the flags that decide
 their digits: C++20, no floating-point contraction anywhere (fused
-multiply-adds would change the correctly rounded results), and no
-processor-specific instructions (x86-64's baseline SSE2 doubles)."""
+multiply-adds would change the correctly rounded results), and nothing
+beyond x86-64's baseline instructions (SSE2 doubles, no -march)."""
 import os
 from pathlib import Path
 

@@ -55,13 +55,13 @@ def used(cols: Dict[str, np.ndarray], formula: str) -> Dict[str, np.ndarray]:
 
 def engine_cost(binary: str, formula: str, cols: Dict[str, np.ndarray], out: Path) -> dict:
     """The C++ engine over the very same rows, read from raw files."""
-    specs = []
+    arguments = []
     for name, column in used(cols, formula).items():
         path = out / f"column_{name}.f64"
         column.tofile(path)
-        specs.append(f"{name}={path}")
+        arguments.append(f"{name}={path}")
     rows = len(next(iter(cols.values())))
-    run = subprocess.run([binary, formula, str(rows), *specs], check=True, capture_output=True, text=True)
+    run = subprocess.run([binary, formula, str(rows), *arguments], check=True, capture_output=True, text=True)
     return json.loads(run.stdout)
 
 

@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> setup;
     int i = 3;
     for (; i < argc && std::string(argv[i]) != "--"; ++i) {
-        std::string spec = argv[i];
-        std::size_t equals = spec.find('=');
-        columns.push_back({spec.substr(0, equals), ReadColumn(spec.substr(equals + 1), rows)});
+        std::string argument = argv[i];
+        std::size_t equals = argument.find('=');
+        columns.push_back({argument.substr(0, equals), ReadColumn(argument.substr(equals + 1), rows)});
     }
     for (++i; i < argc; ++i) setup.emplace_back(argv[i]);
     double checksum = 0.0;
