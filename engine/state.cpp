@@ -59,7 +59,12 @@ void Machine::SaveState(MachineState& state) {
     state.variables = m_variables;
     state.userFunctions = m_userFunctions;
     CopyEntries(m_opStack, state.operators);
+    // Taking values an earlier line left makes notes, which belong to no
+    // line here: the last line's notes must stay as they are.
+    NoteLog unrelated;
+    m_valueStack.ReportTo(&unrelated);
     CopyEntries(m_valueStack, state.values);
+    m_valueStack.ReportTo(&m_notes);
     CopyEntries(m_nameStack, state.names);
     state.outerVariables = m_pOuterVariables;
     state.message = m_sMessage;

@@ -79,6 +79,21 @@ TEST(EngineState, ManyRowsFromOneStateEachStartFromIt) {
     EXPECT_EQ(r, 49.0);
 }
 
+TEST(EngineState, SavingLeavesTheLastLinesNotes) {
+    Evaluator engine;
+    engine.Evaluate("1,2");
+    engine.Evaluate("3,4");  // leaves 3 above the 1 of the line before
+    std::vector<std::string> before;
+    for (const Note& note : engine.Notes()) before.push_back(NoteText(note));
+    EngineState state;
+    engine.SaveState(state);
+    std::vector<std::string> after;
+    for (const Note& note : engine.Notes()) after.push_back(NoteText(note));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(Ask(engine, "+0").text, "3");  // the stack is as it was
+}
+
 // The quick path of a restore trusts change counts only for the state the
 // tables were last copied from or to: another state, or this one saved
 // again, must be copied in full.
