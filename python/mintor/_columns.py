@@ -73,7 +73,8 @@ def _columns_of(columns: Any) -> Tuple[List[str], List[np.ndarray], int]:
     """Names, float64 arrays and the row count of a mapping or a DataFrame."""
     is_frame = hasattr(columns, "columns") and hasattr(columns, "index") and hasattr(columns, "__getitem__")
     if not is_frame and not isinstance(columns, Mapping):
-        raise TypeError(f"columns must be a mapping of names to arrays or a pandas DataFrame, not {type(columns).__name__}")
+        raise TypeError("columns must be a mapping of names to arrays or a pandas DataFrame, "
+                        f"not {type(columns).__name__}")
     names = [_checked_name(name) for name in (columns.columns if is_frame else columns.keys())]
     if len(set(names)) != len(names):
         raise ValueError("column names must be unique")

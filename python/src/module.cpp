@@ -63,14 +63,16 @@ PYBIND11_MODULE(_mintor, m) {
         .def("evaluate_many", &Calculator::EvaluateMany, py::arg("lines"),
              "Evaluates the lines in order, the interpreter lock released; returns their texts.")
         .def("values", &Calculator::Values, py::arg("lines"),
-             "Evaluates the lines in order, the interpreter lock released; returns each line's value, NaN where it failed.")
+             "Evaluates the lines in order, the interpreter lock released; returns the double @ holds after each "
+             "line (float64), NaN where the line failed.")
         .def_property_readonly("result", &Calculator::Result, "The double that @ holds: the last line's value.")
         .def_property_readonly("last_failed", &Calculator::LastFailed, "Whether the last line ended in an error.")
         .def_property_readonly("message", &Calculator::Message, "The most recent error message.")
         .def("_notes", &Calculator::Notes)
         .def_property_readonly("notes_not_kept", &Calculator::NotesNotKept,
                                "How many notes of the last line were not kept.")
-        .def("reset", &Calculator::Reset, "Removes variables and user functions, as the line '#' does.")
+        .def("reset", &Calculator::Reset,
+             "As the line '#': variables, user functions, stacks and modes back to the start.")
         .def("_names", &Calculator::Names);
     m.def("_evaluate_columns", &EvaluateColumns, py::arg("formula"), py::arg("names"), py::arg("columns"),
           py::arg("setup"), py::arg("rows"), py::arg("threads"), py::arg("texts"));

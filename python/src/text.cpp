@@ -14,7 +14,9 @@ namespace {
 }
 
 void CheckNoNul(const char* data, std::size_t size, const char* what) {
-    if (const void* nul = std::memchr(data, 0, size)) RejectNul(static_cast<std::size_t>(static_cast<const char*>(nul) - data), what);
+    if (const void* nul = std::memchr(data, 0, size)) {
+        RejectNul(static_cast<std::size_t>(static_cast<const char*>(nul) - data), what);
+    }
 }
 
 // Names the first character beyond Latin-1 as the command line does.
@@ -39,11 +41,14 @@ std::string_view ViewOf(py::handle line, const char* what) {
         return bytes;
     }
     if (!PyUnicode_Check(object)) {
-        throw py::type_error(py::str("{} must be str or bytes, not {}").format(what, py::type::of(line).attr("__name__")));
+        py::object typeName = py::type::of(line).attr("__name__");
+        throw py::type_error(py::str("{} must be str or bytes, not {}").format(what, typeName));
     }
     if (PyUnicode_READY(object) != 0) throw py::error_already_set();
     if (PyUnicode_KIND(object) != PyUnicode_1BYTE_KIND) RejectWide(object);
-    std::string_view text(static_cast<const char*>(PyUnicode_DATA(object)), static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)));
+    // One byte a character: the bytes are the Latin-1 text.
+    std::string_view text(static_cast<const char*>(PyUnicode_DATA(object)),
+                          static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)));
     CheckNoNul(text.data(), text.size(), what);
     return text;
 }

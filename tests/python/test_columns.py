@@ -131,7 +131,8 @@ def test_columns_the_engine_cannot_take(columns, error, words):
 
 
 @pytest.mark.parametrize("call, error, words", [
-    (lambda: mintor.evaluate_columns("a", {"a": [1]}, setup=["fine=1", "y"]), ValueError, "setup line 2 failed: Syntax Error: var y"),
+    (lambda: mintor.evaluate_columns("a", {"a": [1]}, setup=["fine=1", "y"]), ValueError,
+     "setup line 2 failed: Syntax Error: var y"),
     (lambda: mintor.evaluate_columns("a", {"a": [1]}, setup="f:=x"), TypeError, "iterable of lines"),
     (lambda: mintor.evaluate_columns("a", {"a": [1]}, threads=0), ValueError, "at least 1"),
     (lambda: mintor.evaluate_columns("a", {"a": [1]}, threads=2.0), TypeError, "int"),
