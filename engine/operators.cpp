@@ -46,12 +46,31 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
 
 // Returns false when a user-function call ended the statement.
 bool Machine::ApplyOperator(OpCode code, OpCode below) {
-    // The four arithmetic operators first: they are most of every line.
+    // The four arithmetic operators first: they are most of every line; then
+    // the group markers, which apply nothing, and the assignment. They stay
+    // on the loop's short way however the others grow.
     const operators::Traits traits = operators::OneCharacterTraits(code);
     if (traits.chain != operators::Chain::None) {
         ApplyChained(traits, below);
         return true;
     }
+    switch (code) {
+        case op::Stop:
+            return true;
+        case '=':
+            Assign(PopValue());
+            return true;
+        case '%': case '&': case '|': case '^': case '!': case '~': case op::Negate: case op::Call:
+        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual:
+        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
+            return ApplyUnchained(code);
+        default:
+            ApplyFunction(code);
+            return true;
+    }
+}
+
+bool Machine::ApplyUnchained(OpCode code) {
     switch (code) {
         case '%': {
             std::int32_t b = NotedInteger(PopValue(), SignedLimit);
@@ -92,9 +111,6 @@ bool Machine::ApplyOperator(OpCode code, OpCode below) {
             return true;
         case op::Negate:
             PushValue(-PopValue());
-            return true;
-        case '=':
-            Assign(PopValue());
             return true;
         case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
             CompoundAssign(code, PopValue());
