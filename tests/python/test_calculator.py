@@ -25,12 +25,14 @@ def test_notes_tell_what_the_text_does_not():
     calculator = mintor.Calculator()
     calculator.evaluate("f:=x*")
     assert calculator.evaluate("2 * f(1)") == "0"  # the body failed; only the notes say so
-    assert [(note.kind, note.at, note.function) for note in calculator.notes] == [
-        ("missing-operand", 4, "f"), ("hidden-error", 4, "f")]
-    assert calculator.notes[1].subject == "Syntax Error: value"
-    assert calculator.notes[1].text == "in f: Syntax Error: value"
+    # The notes' own rules are the engine's tables' to check; here, that each field comes through.
+    notes = {note.kind: note for note in calculator.notes}
+    assert (notes["missing-operand"].at, notes["missing-operand"].function) == (4, "f")
+    hidden = notes["hidden-error"]
+    assert (hidden.at, hidden.function, hidden.subject) == (4, "f", "Syntax Error: value")
+    assert hidden.text == "in f: Syntax Error: value"
     calculator.evaluate("sin(1,2)")
-    assert [note.kind for note in calculator.notes] == ["extra-argument", "left-over"]
+    assert [note.kind for note in calculator.notes] == ["extra-argument", "left-over"]  # in the order they arose
     assert calculator.notes[0].subject == "sin" and calculator.notes[0].function == ""
     calculator.evaluate("#")
     assert calculator.notes == [] and calculator.notes_not_kept == 0
