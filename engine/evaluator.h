@@ -13,6 +13,7 @@
 #include <string_view>
 
 class Machine;
+struct MachineState;
 template <typename V>
 class NameTable;
 
@@ -67,6 +68,20 @@ std::string_view NoteKindName(NoteKind kind);
 // The note as one short English sentence, without a prefix.
 std::string NoteText(const Note& note);
 
+// A copy of what an engine carries from one line to the next, taken by
+// Evaluator::SaveState and put back by Evaluator::RestoreState.
+class EngineState {
+public:
+    EngineState();
+    ~EngineState();
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+
+private:
+    friend class Evaluator;
+    std::unique_ptr<MachineState> m_saved;
+};
+
 class Evaluator {
 public:
     // Bounds on what one line may make the engine do.
@@ -104,6 +119,15 @@ public:
     std::size_t NotesNotKept() const;
 
     std::string_view Reset();
+
+    // What lines carry to the next one: variables, user functions, modes,
+    // fixed decimals, the last result and failed flag, the message, what
+    // the stacks hold and the lent table. Notes stay the last line's.
+    // Restoring the state this engine last saved or restored costs a few
+    // copies when the lines since defined and assigned nothing, and in
+    // steady use allocates nothing.
+    void SaveState(EngineState& state);
+    void RestoreState(const EngineState& state);
 
     // The names a line can use, for completion: the keywords, then the
     // variables, then the user functions, each in listing order. Read-only.

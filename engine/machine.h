@@ -43,6 +43,8 @@ public:
     void KeepNotes(bool keep) { m_notes.Keep(keep); }
     const std::string& Message() const { return m_sMessage; }
     std::string_view Reset();
+    void SaveState(MachineState& state);
+    void RestoreState(const MachineState& state);
     void ForEachName(const std::function<void(std::string_view name, NameKind kind)>& visit) const;
 
 private:
@@ -211,6 +213,8 @@ private:
     } m_line;
     // The outcome of the last line, for the caller.
     bool m_bLastLineFailed = false;
+    // The saved state the tables were last copied from or to (state.cpp).
+    std::uint64_t m_nStateSerial = 0;
 };
 
 // The 32-bit integer of a value: truncated toward zero to 64 bits, the low

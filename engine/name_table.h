@@ -38,6 +38,7 @@ public:
     // The entry's value; an absent name is entered first with a zero value.
     // The reference stays valid until the table next changes.
     V& Set(std::string_view name) {
+        ++m_changes;
         std::uint32_t hash = HashName(name);
         std::size_t slot = m_count ? Locate(name, hash) : NotFound;
         return slot == NotFound ? Insert(name, hash) : EntryOf(m_index[slot]).value;
@@ -47,6 +48,7 @@ public:
         std::uint32_t hash = HashName(name);
         std::size_t slot = m_count ? Locate(name, hash) : NotFound;
         if (slot == NotFound) return false;
+        ++m_changes;
         std::vector<Entry>& bucket = m_buckets[hash % BucketCount];
         std::uint32_t position = m_index[slot].position;
         Unindex(slot);
@@ -61,6 +63,7 @@ public:
 
     // Removes every entry and gives back all storage.
     void Clear() {
+        ++m_changes;
         for (std::vector<Entry>& bucket : m_buckets) std::vector<Entry>().swap(bucket);
         std::vector<Slot>().swap(m_index);
         m_mask = 0;
@@ -68,6 +71,11 @@ public:
     }
 
     std::size_t Count() const { return m_count; }
+
+    // How many calls may have changed the table (Set, Remove, Clear), so
+    // that a caller can tell cheaply that it is still as it was. A copy
+    // carries the count along; copying into a table reuses its storage.
+    std::uint64_t Changes() const { return m_changes; }
 
     // Calls visit(name, value) for every entry, in table order.
     template <typename Visit>
@@ -155,4 +163,5 @@ private:
     std::vector<Slot> m_index;                              // the lookup: a power of two of slots
     std::size_t m_mask = 0;                                 // slots less one
     std::size_t m_count = 0;
+    std::uint64_t m_changes = 0;
 };

@@ -3,7 +3,8 @@
 # they are all there. Usage: scripts/install-deps.sh [calc|host|all]
 #   calc: what building and installing the calculator needs: a compiler,
 #         CMake and line editing
-#   host: calc, plus the test and benchmark libraries and tools
+#   host: calc, plus the test and benchmark libraries and tools, and the
+#         Python package's interpreter and libraries
 #   all:  host, plus the MinGW-w64 cross compilers and Wine for the DLL, and
 #         wixl for its installers
 set -euo pipefail
@@ -13,13 +14,17 @@ calc_pkgs=(g++ cmake make libedit-dev)
 host_pkgs=(pkg-config googletest libgtest-dev libbenchmark-dev
            clang libclang-rt-14-dev python3 python3-pexpect bc libmuparser-dev libmatheval-dev jq hyperfine libmpfr-dev
            dpkg-dev file man-db locales)
+# The Python package, its tests and benchmarks: Debian's own interpreter and
+# its libraries (no other package index is reachable).
+python_pkgs=(python3-venv python3-dev python3-setuptools python3-pip python3-pybind11 python3-numpy python3-pandas
+             python3-dask python3-distributed python3-pytest python3-simpleeval python3-asteval python3-numexpr)
 dll_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-tools
           wine wine64 wine32:i386 libwine:i386 wixl)
 
 case "$want" in
   calc) pkgs=("${calc_pkgs[@]}") ;;
-  host) pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}") ;;
-  all)  pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}" "${dll_pkgs[@]}") ;;
+  host) pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}" "${python_pkgs[@]}") ;;
+  all)  pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}" "${python_pkgs[@]}" "${dll_pkgs[@]}") ;;
   *)    echo "usage: $0 [calc|host|all]" >&2; exit 2 ;;
 esac
 

@@ -1,0 +1,63 @@
+"""Mintor's formula engine for Python.
+
+A line of the formula language in, its result text out, as the ``mintor``
+command answers it. Lines are ``str`` whose characters all have a Latin-1
+form, or ``bytes``; the engine works in Latin-1.
+
+- :class:`Calculator`: one engine; its lines share variables, user
+  functions and modes.
+- :func:`evaluate_columns`: one formula for every row of columns of
+  numbers, each row's values lent to the engine as variables.
+- :mod:`mintor.dask`: the same over Dask collections.
+"""
+from __future__ import annotations
+
+from typing import List, NamedTuple
+
+from ._columns import ColumnResult, evaluate_columns
+from ._mintor import Calculator as _EngineCalculator
+
+__all__ = ["Calculator", "ColumnResult", "Name", "Note", "evaluate_columns"]
+
+
+class Note(NamedTuple):
+    """Something a line did that its result text does not show."""
+
+    kind: str
+    """The kind's machine-readable name, such as ``"missing-operand"``."""
+    at: int
+    """Byte offset in the line as it was given."""
+    text: str
+    """The note as one short English sentence."""
+    subject: str
+    """The name, function or message the note concerns, or ``""``."""
+    function: str
+    """The user function in whose body it arose (``at`` is then the call in the line), or ``""``."""
+
+
+class Name(NamedTuple):
+    """A name a line can use."""
+
+    name: str
+    kind: str
+    """``"keyword"``, ``"variable"`` or ``"function"``."""
+
+
+class Calculator(_EngineCalculator):
+    """One engine. Its lines share variables, user functions, modes and
+    fixed decimals, and ``@`` is the last line's value.
+
+    ``evaluate_many`` and ``values`` run their lines with the interpreter
+    lock released, so calculators in several threads run at once; one
+    calculator used from several threads runs one call at a time.
+    """
+
+    @property
+    def notes(self) -> List[Note]:
+        """The notes of the last line, in the order they arose."""
+        return [Note(*note) for note in self._notes()]
+
+    def names(self) -> List[Name]:
+        """The keywords, then the variables, then the user functions, each
+        in listing order."""
+        return [Name(*name) for name in self._names()]
