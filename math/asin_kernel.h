@@ -34,6 +34,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 namespace detail {
 
@@ -127,4 +128,5 @@ inline DoubleDouble SquareRootOf(double h) {
     return SquareRoot({h, 0.0});
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

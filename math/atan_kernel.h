@@ -34,6 +34,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 namespace detail {
 
 // Taylor coefficients of (atan u - u) / u^3, each the double nearest it.
@@ -143,4 +144,5 @@ inline BoundedValue AtanOfAboveOne(double y) {
     return {SubtractSmaller(trig::HalfPi, t.v), t.error + 0x1p-104};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

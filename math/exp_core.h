@@ -36,6 +36,7 @@
 #include "explog_tables.h"
 
 namespace crmath::explog {
+inline namespace CRMATH_PATH {
 
 constexpr double ExpCoreError = 0x1p-74;
 
@@ -152,4 +153,5 @@ inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
     return {result.hi, result.lo, reduction.n >> ExpTableBits};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath::explog

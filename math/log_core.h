@@ -33,6 +33,7 @@
 #include "explog_tables.h"
 
 namespace crmath::explog {
+inline namespace CRMATH_PATH {
 
 struct LogReduction {
     int exponent;           // e, raised by one for the halved points
@@ -159,4 +160,5 @@ inline DoubleDouble Log1pVeryPrecise(DoubleDouble t) {
     return {next.hi, low};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath::explog

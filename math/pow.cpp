@@ -2,19 +2,22 @@
 // then e^(y log x) with the logarithm in double-double and the exponential
 // core, rounded once on the final scale; the accurate path takes the rare
 // arguments the rounding test cannot decide.
+#include "fp_mode.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "accurate.h"
-#include "crmath.h"
+#include "path_functions.h"
 #include "exp_core.h"
 #include "log_core.h"
 #include "pow_edge_cases.h"
 #include "round_scaled.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 namespace {
 
@@ -223,4 +226,5 @@ double Pow(double x, double y) {
     return negative ? -result : result;
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

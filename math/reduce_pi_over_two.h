@@ -15,6 +15,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // r = r.hi + r.lo, not quite a double-double: |r.lo| <= ulp(r.hi) + 2^-61.
 struct ReducedAngle {
@@ -82,4 +83,5 @@ inline bool ReduceHalfPi(double x, ReducedAngle& out) {
     return true;
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

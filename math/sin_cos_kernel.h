@@ -38,6 +38,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // |r| = a + t with the two small corrections at t.
 struct SinCosArgument {
@@ -142,4 +143,5 @@ inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
     return {FastTwoSum(sum.hi, lo), error};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -22,6 +22,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 constexpr double TanKernelError = 0x1.6a09e667f3bcdp-70;  // 2^-69.5
 
@@ -57,4 +58,5 @@ inline DoubleDouble TanOfQuadrant(DoubleDouble r, unsigned quadrant) {
     return {FlipSign(v.hi, flip), FlipSign(v.lo, flip)};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath
