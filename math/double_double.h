@@ -121,18 +121,21 @@ inline DoubleDouble Add(DoubleDouble x, DoubleDouble y) {
 
 // x * b, relative error at most 3u^2 [Algorithm 8, DWTimesFP2's bound; the
 // low product is rounded before it is added, as without a fused
-// multiply-add].
+// multiply-add]; in the FMA build the low product is fused into its sum,
+// 2u^2 [Algorithm 9, DWTimesFP3].
 inline DoubleDouble Multiply(DoubleDouble x, double b) {
     DoubleDouble c = TwoProduct(x.hi, b);
-    double lo = x.lo * b + c.lo;
+    double lo = MultiplyAdd(x.lo, b, c.lo);
     return FastTwoSum(c.hi, lo);
 }
 
 // x * y, relative error at most 7u^2 [Algorithm 10, DWTimesDW1: the two
-// cross products rounded and added, as without a fused multiply-add].
+// cross products rounded and added, as without a fused multiply-add]; in
+// the FMA build one cross product is fused into their sum, 5u^2
+// [Algorithm 11, DWTimesDW2].
 inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
     DoubleDouble c = TwoProduct(x.hi, y.hi);
-    double t = x.hi * y.lo + x.lo * y.hi;
+    double t = MultiplyAdd(x.lo, y.hi, x.hi * y.lo);
     return FastTwoSum(c.hi, c.lo + t);
 }
 

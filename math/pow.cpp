@@ -127,9 +127,10 @@ constexpr double UnderflowBound = -746.0;
 // high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <=
 // 2^-33 |z| <= 2^-23 from the unnormalised logarithm of the quick step and
 // |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others.
+// The FMA build rounds the low product and its sum once (MultiplyAdd).
 DoubleDouble Exponent(double y, DoubleDouble log) {
     DoubleDouble z = TwoProduct(y, log.hi);
-    return {z.hi, z.lo + y * log.lo};
+    return {z.hi, MultiplyAdd(y, log.lo, z.lo)};
 }
 
 // Rounds e^z, whose exponent z is within zError (scaled by M < 2, see

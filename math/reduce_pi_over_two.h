@@ -51,11 +51,13 @@ constexpr double CodyWaiteSmallest = 0x1p-40;
 // 2^-121.5 + 2^-106 |r|, which is under 2^-80 |r| for |r| >= 2^-40. r is
 // left as s.hi + (s.lo - wLo), |s.lo| <= ulp(s.hi)/2, |wLo| < 2^-61.9: the
 // kernel takes it so, and saves the renormalisation's latency.
+// Both builds alike: the FMA build's MultiplyAdd gives the same exact
+// r1, and rounds w.lo + k HalfPi4 once instead of twice.
 inline bool CodyWaite(double x, ReducedAngle& out) {
     double k = (x * trig::TwoOverPi + CodyWaiteShift) - CodyWaiteShift;
-    double r1 = x - k * trig::HalfPi1;
+    double r1 = MultiplyAdd(-k, trig::HalfPi1, x);
     DoubleDouble w = TwoSum(k * trig::HalfPi2, k * trig::HalfPi3);
-    double wLo = w.lo + k * trig::HalfPi4;
+    double wLo = MultiplyAdd(k, trig::HalfPi4, w.lo);
     DoubleDouble s = TwoSum(r1, -w.hi);
     if (std::fabs(s.hi) < CodyWaiteSmallest) return false;
     out.r = {s.hi, s.lo - wLo};
