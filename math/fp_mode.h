@@ -13,6 +13,10 @@
 //   library's fused operations are written out (MultiplyAdd in
 //   double_double.h, in the build for processors with them) and never left
 //   to the compiler. The build files pass -ffp-contract=off as well.
+//   The basic-block vectorizer is off too: GCC 12 forms packed fused
+//   multiply-subtract-adds from scalar operations side by side
+//   (vfmsubadd, at -O2 with FMA enabled) whatever the contraction mode, and
+//   the kernels gain nothing from packing their scalar steps.
 #pragma once
 
 #include <cfloat>
@@ -24,7 +28,7 @@
 #if defined(__clang__)
 #pragma STDC FP_CONTRACT OFF
 #elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
+#pragma GCC optimize("fp-contract=off", "no-tree-slp-vectorize")
 #else
 #error "the math library turns contraction off with GCC's or Clang's pragma; add this compiler's"
 #endif

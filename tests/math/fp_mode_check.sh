@@ -16,14 +16,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-for source in exp log pow trig inverse_trig; do
-  if ! "$compiler" -std=c++20 -O2 -march=native -c "$root/math/$source.cpp" -o "$work/$source.o"; then
-    echo "FAIL $source.cpp does not compile with -march=native"
-    failed=1
-  elif objdump -d "$work/$source.o" | grep -qE '\svfn?m(add|sub)'; then
-    echo "FAIL $source.cpp: fused operations contracted in the portable build"
-    failed=1
-  fi
+# The portable build: no fused operation at all. The FMA build: only the
+# scalar ones it writes, none formed by the vectorizer (packed, "pd"),
+# which GCC 12 may fuse from an addition and a subtraction side by side
+# whatever the contraction mode.
+for level in -O2 -O3; do
+  for source in exp log pow trig inverse_trig reduce_pi_over_two; do
+    for build in portable fma; do
+      flags=(-std=c++20 "$level" -march=native)
+      pattern='\svfn?m(add|sub)'
+      if [ "$build" = fma ]; then flags+=(-DCRMATH_FMA_PATH=1); pattern='\svfn?m[a-z0-9]*pd\s'; fi
+      if ! "$compiler" "${flags[@]}" -c "$root/math/$source.cpp" -o "$work/$source.o"; then
+        echo "FAIL $source.cpp ($build, $level) does not compile with -march=native"
+        failed=1
+      elif objdump -d "$work/$source.o" | grep -qE "$pattern"; then
+        echo "FAIL $source.cpp ($build, $level): fused operations the source does not write"
+        failed=1
+      fi
+    done
+  done
 done
 
 # -mfpmath=387 where the compiler has it: doubles in x87 registers.
