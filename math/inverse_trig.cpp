@@ -93,10 +93,11 @@ double Asin(double x) {
         return NearIdentity(x, 1.0 / 6.0, result) ? result : accurate::Asin(x);
     }
     BoundedValue v;
-    // All the table's regions, region 0 included, without a jump between
-    // them, which would follow the argument at random; the square root's
-    // range, a sixteenth of (-1, 1), by itself.
-    if (a <= AsinTableLimit) {
+    // Region 0 by itself: its grid is known without the comparisons, and
+    // the jump is cheaper where the arguments' halves repeat.
+    if (a <= 0.5) {
+        v = AsinKernel({a, 0.0});
+    } else if (a <= AsinTableLimit) {
         v = AsinKernelUpToTableLimit(a);
     } else {  // asin a = pi/2 - acos a, at least pi/6 with acos a <= pi/3
         BoundedValue c = AcosAboveHalf(a);
@@ -117,7 +118,7 @@ double Acos(double x) {
         // an absolute error 2^-103 (the sum's two roundings of low parts
         // below 2^-51, and the constant's). Tiny x makes tiny products whose
         // underflow errors (2^-1074) vanish against it.
-        BoundedValue s = AsinKernelUpToTableLimit(a);
+        BoundedValue s = a <= 0.5 ? AsinKernel({a, 0.0}) : AsinKernelUpToTableLimit(a);
         v = {SubtractSmaller(trig::HalfPi, FlipSign(s.v, SignOf(x))), s.error + HalfPiMinusError};
     } else {
         // acos(-a) = pi - acos a, at least 2pi/3 with acos a <= pi/3.

@@ -20,9 +20,6 @@
 // same values; so the bounds stated here hold for both.
 #pragma once
 
-#include <bit>
-#include <cstdint>
-
 #include "double_double.h"
 #include "double_double_divide.h"
 #include "double_double_extra.h"
@@ -42,15 +39,6 @@ constexpr double T3 = 1.0 / 3.0;
 constexpr double T5 = 2.0 / 15.0;
 constexpr double T7 = 17.0 / 315.0;
 
-// a where mask is all ones, b where it is zero, bit for bit.
-inline DoubleDouble Pick(std::uint64_t mask, DoubleDouble a, DoubleDouble b) {
-    auto pick = [mask](double x, double y) {
-        return std::bit_cast<double>((std::bit_cast<std::uint64_t>(x) & mask) |
-                                     (std::bit_cast<std::uint64_t>(y) & ~mask));
-    };
-    return {pick(a.hi, b.hi), pick(a.lo, b.lo)};
-}
-
 }  // namespace detail
 
 inline DoubleDouble TanOfQuadrant(DoubleDouble r, unsigned quadrant) {
@@ -69,11 +57,8 @@ inline DoubleDouble TanOfQuadrant(DoubleDouble r, unsigned quadrant) {
     DoubleDouble denominator = FastTwoSum(d.hi, d.lo - productLo);
     // tan is odd, and so is -cot: the sign of r and an odd quadrant each
     // negate the result.
-    // The quotient's terms are picked by a mask rather than by a jump, which
-    // would follow the argument's quadrant at random.
     unsigned odd = quadrant & 1u;
-    std::uint64_t swap = 0 - static_cast<std::uint64_t>(odd);
-    DoubleDouble v = Divide(Pick(swap, denominator, numerator), Pick(swap, numerator, denominator));
+    DoubleDouble v = odd ? Divide(denominator, numerator) : Divide(numerator, denominator);
     std::uint64_t flip = (p.negative ^ odd) & 1u;
     return {FlipSign(v.hi, flip), FlipSign(v.lo, flip)};
 }
