@@ -75,13 +75,17 @@ inline bool ReduceHalfPi(double x, ReducedAngle& out) {
     using namespace detail;
     double a = std::fabs(x);
     if (a < CodyWaiteLimit && CodyWaite(x, out)) return true;
-    if (!PayneHanek(a, out)) return false;
+    // Payne-Hanek fills a value of its own, so that the caller's, whose
+    // address it would otherwise take, can stay in registers on the common
+    // path above.
+    ReducedAngle large;
+    if (!PayneHanek(a, large)) return false;
     // x = -(k pi/2 + r) = (-k) pi/2 - r.
     std::uint64_t sign = std::bit_cast<std::uint64_t>(x) & (std::uint64_t{1} << 63);
-    out.r = {std::bit_cast<double>(std::bit_cast<std::uint64_t>(out.r.hi) ^ sign),
-             std::bit_cast<double>(std::bit_cast<std::uint64_t>(out.r.lo) ^ sign)};
-    unsigned negated = (0u - out.quadrant) & 3u;
-    out.quadrant = sign != 0 ? negated : out.quadrant;
+    out.r = {std::bit_cast<double>(std::bit_cast<std::uint64_t>(large.r.hi) ^ sign),
+             std::bit_cast<double>(std::bit_cast<std::uint64_t>(large.r.lo) ^ sign)};
+    unsigned negated = (0u - large.quadrant) & 3u;
+    out.quadrant = sign != 0 ? negated : large.quadrant;
     return true;
 }
 
