@@ -111,7 +111,10 @@ private:
     // built-in functions (functions.cpp)
     void EnterKeywords();
     static const OpCode* FindKeyword(std::string_view name);
-    void ApplyFunction(OpCode code);
+    // Kept out of line: with the math functions reached through the
+    // start-up choice it is small enough to be inlined into Scan, which then
+    // no longer fits into EvaluateLine, and every line pays for that.
+    [[gnu::noinline]] void ApplyFunction(OpCode code);
     double ToRadians(double x) const;
     double FromRadians(double r) const;
 
