@@ -41,25 +41,37 @@ Machine::Machine() {
     BuildHelpText();
 }
 
+// The stacks' marks are at their tops whenever a line begins: every line
+// that ends with either stack away from its mark sets both marks again (the
+// stacks change only while a line runs, and emptying one keeps its mark at
+// or below its top), so a clean line, by far the commonest, sets none.
 std::string_view Machine::Evaluate(std::string_view expression, const VariableNames* outerVariables) {
     m_line.calls = 0;
     m_line.callBytes = 0;
     m_notes.Begin();
-    m_valueStack.MarkTop();
-    m_opStack.MarkTop();
     m_shape.depth = 0;
     EvaluateLine(expression, outerVariables, false);
-    if ((m_valueStack.AboveMark() | static_cast<std::size_t>(m_opStack.AboveMark() > 0)) != 0) {
+    if ((m_valueStack.AboveMark() | static_cast<std::size_t>(m_opStack.AboveMark())) != 0) [[unlikely]] {
+        // The operator stack can also be below its mark: the line applied
+        // operators an earlier line left, which no note tells.
         NoteLeftOvers(expression.size());
+        m_valueStack.MarkTop();
+        m_opStack.MarkTop();
     }
     if (m_notes.Touched() && !m_notes.Empty()) [[unlikely]] {
         if (m_bLastLineFailed) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }
+    if (m_line.buffersGrew) [[unlikely]] ReleaseLargeBuffers();
+    return m_result;
+}
+
+// Only a buffer that grew can be above the kept size.
+void Machine::ReleaseLargeBuffers() {
+    m_line.buffersGrew = false;
     for (auto& buffer : m_lineBuffers) {
         if (buffer->capacity() > KeptBufferCapacity) std::string().swap(*buffer);
     }
-    return m_result;
 }
 
 // One statement, or a whole line with its ";" statements. inBody: the
@@ -126,9 +138,11 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer, std::ptrdiff
     }
 }
 
-void Machine::PrepareLine(std::string& buffer, std::string_view expression) const {
+void Machine::PrepareLine(std::string& buffer, std::string_view expression) {
+    const char* before = buffer.data();
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
+    if (out != before) m_line.buffersGrew = true;  // moved, so it grew
     if (expression.empty()) {  // its data may be null, which the byte functions must not see
         *out = ')';
         return;

@@ -33,8 +33,10 @@ public:
 
     using NameKind = Evaluator::NameKind;
 
-    // What the API promises, done here (see evaluator.h).
-    std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
+    // What the API promises, done here (see evaluator.h). Kept a function
+    // of its own, as the interface's one call: the instruction counts
+    // (bench/count-instructions.sh) are taken inside it.
+    [[gnu::noinline]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
     bool LastLineFailed() const { return m_bLastLineFailed; }
     double LastResult() const { return m_dLastResult; }
     std::span<const Note> Notes() const { return m_notes.Notes(); }
@@ -76,7 +78,8 @@ private:
 
     // loop (loop.cpp)
     void EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody);
-    void PrepareLine(std::string& buffer, std::string_view expression) const;
+    void PrepareLine(std::string& buffer, std::string_view expression);
+    [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer, std::ptrdiff_t base);
     Step Scan(Line& line);
     [[gnu::always_inline]] Step Dispatch(Line& line, unsigned char c);
@@ -211,6 +214,7 @@ private:
         std::size_t callBytes = 0;       // body bytes those calls scanned
         bool abortingStatement = false;  // a bound ended the statement, through every call it is in
         bool stacksOverflowed = false;   // the stacks' storage goes back at the statement's end
+        bool buffersGrew = false;        // a working line's buffer grew: the line's end sees if one is too large
     } m_line;
     // The outcome of the last line, for the caller.
     bool m_bLastLineFailed = false;
