@@ -1,8 +1,14 @@
 // The math library against the C library's functions (glibc's here), on the
-// same 4096 arguments per function from the ranges a calculator sees. Each
-// iteration calls the function on all of them, so a figure is the cost per
-// call when calls are independent (throughput, not latency). After the
-// Google Benchmark output, a table of ns per call and the ratio.
+// same 4096 arguments per function from the ranges a calculator sees, both
+// builds of the fast paths (math/paths.h) in one run: the portable build
+// and, where the processor has FMA, the FMA build.
+//
+// Throughput: each iteration calls the function on all 4096 arguments,
+// independent calls. Latency: the same calls chained, each argument made to
+// wait for the previous result (plus the previous result times an opaque
+// zero: one multiplication and one addition, a few cycles added to every
+// contender alike). After the Google Benchmark output, a table of ns per
+// call, the ratios to glibc and the goal of each function.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,32 +19,49 @@
 #include <string>
 #include <vector>
 
-#include "crmath.h"
+#include "paths.h"
 
 namespace {
 
 constexpr int ArgumentCount = 4096;
 constexpr std::uint64_t Seed = 4096;
 
+using Binary = double (*)(double, double);
+
 struct Function {
     const char* name;
-    double (*ours)(double, double);
-    double (*theirs)(double, double);
+    Binary portable;
+    Binary fma;  // nullptr without an FMA build
+    Binary glibc;
     double xLow, xHigh, yLow, yHigh;  // uniform ranges of the arguments
+    double goal;  // throughput against glibc's on the FMA build
 };
 
+#if CRMATH_WITH_FMA_PATH
+#define FMA_BUILD(f) f
+#else
+#define FMA_BUILD(f) nullptr
+#endif
+
 // The unary functions take (x, y) and ignore y, so that one loop times all.
+#define UNARY(name, ours, theirs, low, high, goal)                                   \
+    {name, [](double x, double) { return crmath::portable_path::ours(x); },           \
+     FMA_BUILD([](double x, double) { return crmath::fma_path::ours(x); }),           \
+     [](double x, double) { return std::theirs(x); }, low, high, 0, 0, goal}
+
 const Function Functions[] = {
-    {"sin", [](double x, double) { return crmath::Sin(x); }, [](double x, double) { return std::sin(x); }, -100, 100, 0, 0},
-    {"cos", [](double x, double) { return crmath::Cos(x); }, [](double x, double) { return std::cos(x); }, -100, 100, 0, 0},
-    {"tan", [](double x, double) { return crmath::Tan(x); }, [](double x, double) { return std::tan(x); }, -100, 100, 0, 0},
-    {"asin", [](double x, double) { return crmath::Asin(x); }, [](double x, double) { return std::asin(x); }, -1, 1, 0, 0},
-    {"acos", [](double x, double) { return crmath::Acos(x); }, [](double x, double) { return std::acos(x); }, -1, 1, 0, 0},
-    {"atan", [](double x, double) { return crmath::Atan(x); }, [](double x, double) { return std::atan(x); }, -100, 100, 0, 0},
-    {"exp", [](double x, double) { return crmath::Exp(x); }, [](double x, double) { return std::exp(x); }, -700, 700, 0, 0},
-    {"log", [](double x, double) { return crmath::Log(x); }, [](double x, double) { return std::log(x); }, 0, 1e6, 0, 0},
-    {"log10", [](double x, double) { return crmath::Log10(x); }, [](double x, double) { return std::log10(x); }, 0, 1e6, 0, 0},
-    {"pow", [](double x, double y) { return crmath::Pow(x, y); }, [](double x, double y) { return std::pow(x, y); }, 0, 100, -20, 20},
+    UNARY("sin", Sin, sin, -100, 100, 1.35),
+    UNARY("cos", Cos, cos, -100, 100, 1.35),
+    UNARY("tan", Tan, tan, -100, 100, 1.5),
+    UNARY("asin", Asin, asin, -1, 1, 1.5),
+    UNARY("acos", Acos, acos, -1, 1, 0.91),
+    UNARY("atan", Atan, atan, -100, 100, 0.79),
+    UNARY("exp", Exp, exp, -700, 700, 0.74),
+    UNARY("log", Log, log, 0, 1e6, 1.41),
+    UNARY("log10", Log10, log10, 0, 1e6, 0.69),
+    {"pow", [](double x, double y) { return crmath::portable_path::Pow(x, y); },
+     FMA_BUILD([](double x, double y) { return crmath::fma_path::Pow(x, y); }),
+     [](double x, double y) { return std::pow(x, y); }, 0, 100, -20, 20, 1.5},
 };
 
 struct Argument {
@@ -55,11 +78,32 @@ std::vector<Argument> ArgumentsFor(const Function& f) {
     return arguments;
 }
 
-void Time(benchmark::State& state, double (*function)(double, double), const std::vector<Argument>& arguments) {
+void Throughput(benchmark::State& state, Binary function, const std::vector<Argument>& arguments) {
     for (auto _ : state) {
         for (const Argument& a : arguments) benchmark::DoNotOptimize(function(a.x, a.y));
     }
     state.SetItemsProcessed(state.iterations() * ArgumentCount);
+}
+
+void Latency(benchmark::State& state, Binary function, const std::vector<Argument>& arguments) {
+    double zero = 0.0;
+    benchmark::DoNotOptimize(zero);
+    double previous = 0.0;
+    for (auto _ : state) {
+        for (const Argument& a : arguments) previous = function(a.x + previous * zero, a.y);
+    }
+    benchmark::DoNotOptimize(previous);
+    state.SetItemsProcessed(state.iterations() * ArgumentCount);
+}
+
+const char* const Contenders[] = {"portable", "fma", "glibc"};
+
+Binary ContenderOf(const Function& f, int contender) {
+    switch (contender) {
+    case 0: return f.portable;
+    case 1: return crmath::ProcessorHasFma() ? f.fma : nullptr;
+    default: return f.glibc;
+    }
 }
 
 // Collects each benchmark's time per call (the median when repeated) for
@@ -76,12 +120,19 @@ public:
     }
 
     void PrintTable() const {
-        std::printf("\n| function | crmath ns | glibc ns | crmath / glibc |\n|---|--:|--:|--:|\n");
+        std::printf("\n| function | portable ns | FMA ns | glibc ns | portable / glibc | FMA / glibc | goal |"
+                    " latency: portable ns | FMA ns | glibc ns | portable / glibc | FMA / glibc |\n"
+                    "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
         for (const Function& f : Functions) {
-            auto ours = nsPerCall_.find(std::string("crmath/") + f.name);
-            auto theirs = nsPerCall_.find(std::string("glibc/") + f.name);
-            if (ours == nsPerCall_.end() || theirs == nsPerCall_.end()) continue;
-            std::printf("| %s | %.1f | %.1f | %.2f |\n", f.name, ours->second, theirs->second, ours->second / theirs->second);
+            std::printf("| %s |", f.name);
+            for (const char* kind : {"throughput", "latency"}) {
+                double ns[3];
+                for (int c = 0; c < 3; ++c) ns[c] = Find(std::string(kind) + "/" + Contenders[c] + "/" + f.name);
+                std::printf(" %s | %s | %s | %s | %s |", Ns(ns[0]).c_str(), Ns(ns[1]).c_str(), Ns(ns[2]).c_str(),
+                            Ratio(ns[0], ns[2]).c_str(), Ratio(ns[1], ns[2]).c_str());
+                if (std::string(kind) == "throughput") std::printf(" %.2f |", f.goal);
+            }
+            std::printf("\n");
         }
     }
 
@@ -89,6 +140,25 @@ private:
     static double NsPerCall(const Run& run) {
         double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         return seconds * 1e9 / ArgumentCount;
+    }
+
+    double Find(const std::string& name) const {
+        auto found = nsPerCall_.find(name);
+        return found == nsPerCall_.end() ? -1.0 : found->second;
+    }
+
+    static std::string Ns(double ns) {
+        if (ns < 0) return "-";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", ns);
+        return text;
+    }
+
+    static std::string Ratio(double a, double b) {
+        if (a < 0 || b < 0) return "-";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", a / b);
+        return text;
     }
 
     std::map<std::string, double> nsPerCall_;
@@ -103,10 +173,15 @@ int main(int argc, char** argv) {
     for (const Function& f : Functions) arguments.push_back(ArgumentsFor(f));
     for (std::size_t i = 0; i < std::size(Functions); ++i) {
         const Function& f = Functions[i];
-        benchmark::RegisterBenchmark((std::string("crmath/") + f.name).c_str(), Time, f.ours, std::cref(arguments[i]))
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("glibc/") + f.name).c_str(), Time, f.theirs, std::cref(arguments[i]))
-            ->Unit(benchmark::kMicrosecond);
+        for (int c = 0; c < 3; ++c) {
+            Binary function = ContenderOf(f, c);
+            if (function == nullptr) continue;
+            std::string name = std::string("/") + Contenders[c] + "/" + f.name;
+            benchmark::RegisterBenchmark(("throughput" + name).c_str(), Throughput, function, std::cref(arguments[i]))
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("latency" + name).c_str(), Latency, function, std::cref(arguments[i]))
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,7 +6,8 @@
 # instead and prints their table.
 #
 # Environment: BENCH_REPETITIONS (5), BENCH_MIN_TIME seconds per run (0.5),
-# BATCH_LINES (1000000), BATCH_RUNS (3).
+# BATCH_LINES (1000000), BATCH_RUNS (3); for "math", BENCH_CPU, the core it
+# is pinned to (1).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,8 +18,11 @@ min_time=${BENCH_MIN_TIME:-0.5}
 # The math library's mode builds and runs its own binary only.
 if [[ ${1:-} == math ]]; then
     (cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench --target mintor_math_bench)
+    # One core (BENCH_CPU, default 1), so that the contenders share it alike.
+    pin=()
+    if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPU:-1}"); fi
     echo "== The math library against glibc (median of $repetitions, ns per call)"
-    "$build/bench/mintor_math_bench" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    "${pin[@]}" "$build/bench/mintor_math_bench" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true --benchmark_min_time="$min_time" | tee "$build/math-output.txt"
     sed -n '/^| function/,$p' "$build/math-output.txt" >"$build/math-summary.md"
     exit 0

@@ -41,25 +41,44 @@ Machine::Machine() {
     BuildHelpText();
 }
 
+// The stacks' marks are at their tops whenever a line begins: every line
+// that ends with either stack away from its mark sets both marks again (the
+// stacks change only while a line runs, and emptying one keeps its mark at
+// or below its top), so a clean line, by far the commonest, sets none.
 std::string_view Machine::Evaluate(std::string_view expression, const VariableNames* outerVariables) {
-    m_line.calls = 0;
-    m_line.callBytes = 0;
     m_notes.Begin();
-    m_valueStack.MarkTop();
-    m_opStack.MarkTop();
+    m_notes.ScanningLine(expression);
     m_shape.depth = 0;
     EvaluateLine(expression, outerVariables, false);
-    if ((m_valueStack.AboveMark() | static_cast<std::size_t>(m_opStack.AboveMark() > 0)) != 0) {
+    if (!m_valueStack.AtMark() || !m_opStack.AtMark()) [[unlikely]] {
+        // The operator stack can also be below its mark: the line applied
+        // operators an earlier line left, which no note tells.
         NoteLeftOvers(expression.size());
+        m_valueStack.MarkTop();
+        m_opStack.MarkTop();
     }
     if (m_notes.Touched() && !m_notes.Empty()) [[unlikely]] {
         if (m_bLastLineFailed) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }
+    // What only a line that made calls or grew a buffer leaves to undo, so
+    // that the next line begins with no calls counted: one flag tested at
+    // the end of every line instead of the counters reset at each start.
+    if (m_line.tidyAtEnd) [[unlikely]] {
+        m_line.tidyAtEnd = false;
+        m_line.calls = 0;
+        m_line.callBytes = 0;
+        if (m_line.buffersGrew) ReleaseLargeBuffers();
+    }
+    return m_result;
+}
+
+// Only a buffer that grew can be above the kept size.
+void Machine::ReleaseLargeBuffers() {
+    m_line.buffersGrew = false;
     for (auto& buffer : m_lineBuffers) {
         if (buffer->capacity() > KeptBufferCapacity) std::string().swap(*buffer);
     }
-    return m_result;
 }
 
 // One statement, or a whole line with its ";" statements. inBody: the
@@ -70,16 +89,21 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     std::string& buffer = LineBuffer(m_nDepth);
     PrepareLine(buffer, expression);
     ++m_nDepth;
-    const std::ptrdiff_t base = m_nStatementBase;
 
-    // Statements before the first ";" (not at the very start) run first.
+    // Statements before the first ";" (not at the very start) run first;
+    // the last one is then the line's text from start on.
     std::size_t start = 0;
     const void* semicolon = std::memchr(buffer.data(), ';', buffer.size());
-    if (semicolon && semicolon != buffer.data()) start = RunStatementsBefore(buffer, base);
+    if (semicolon && semicolon != buffer.data()) {
+        start = RunStatementsBefore(buffer);
+        const auto at = static_cast<std::ptrdiff_t>(start);
+        m_notes.Scanning(nullptr, at, expression, at);
+    }
 
+    // The notes' text of the statement is set already (ScanningLine, or
+    // above); only the scan position is this working line's.
     Line line{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
-    m_notes.Scanning(&line.pos, base + static_cast<std::ptrdiff_t>(start), expression, static_cast<std::ptrdiff_t>(start));
-    const int baseDepth = m_shape.depth;
+    m_notes.ScanningAt(&line.pos);
     m_opStack.Push(op::Stop);
     m_step.afterOperand = false;
     Step step = Scan(line);
@@ -90,8 +114,9 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
         m_bLastLineFailed = false;
     }
     // Each ")" typed took the depth one down, the final one too if the scan
-    // got there: lower than that, some closed no group.
-    int unmatched = baseDepth - (step == Step::Next) - m_shape.depth;
+    // got there: below that, some closed no group. Every statement begins
+    // at depth 0 (see RunStatementsBefore and CallFunction).
+    int unmatched = -static_cast<int>(step == Step::Next) - m_shape.depth;
     if (unmatched > 0) NoteUnmatchedCloses(line.pos, unmatched);
     if (!inBody && m_line.abortingStatement) {
         m_line.abortingStatement = false;
@@ -107,28 +132,32 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
 
 // The statements before the last one share the line's stacks; their texts
 // are dropped, and so is a failure, which only a note tells. Returns where
-// the last one begins.
-std::size_t Machine::RunStatementsBefore(const std::string& buffer, std::ptrdiff_t base) {
+// the last one begins. Each begins at the depth of parentheses the line
+// began at, 0. A statement's working line begins at its offset in the
+// line's; in a body, where every note is at the call, that goes unused.
+std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
     std::size_t start = 0;
     for (;;) {
         const char* semicolon =
             static_cast<const char*>(std::memchr(buffer.data() + start, ';', buffer.size() - start));
         if (!semicolon || semicolon == buffer.data() + start) return start;
         std::size_t end = static_cast<std::size_t>(semicolon - buffer.data());
-        const std::ptrdiff_t statementBase = base + static_cast<std::ptrdiff_t>(start);
+        const auto statementBase = static_cast<std::ptrdiff_t>(start);
+        const std::string_view statement(buffer.data() + start, end - start);
         const int depth = m_shape.depth;
-        m_nStatementBase = statementBase;
-        EvaluateLine(std::string_view(buffer.data() + start, end - start), nullptr, false);
-        m_nStatementBase = 0;  // for the next line, and a body's statements, whose notes are at the call
+        m_notes.Scanning(nullptr, statementBase, statement, 0);
+        EvaluateLine(statement, nullptr, false);
         m_shape.depth = depth;
         if (m_bLastLineFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
         start = end + 1;
     }
 }
 
-void Machine::PrepareLine(std::string& buffer, std::string_view expression) const {
+void Machine::PrepareLine(std::string& buffer, std::string_view expression) {
+    const char* before = buffer.data();
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
+    if (out != before) m_line.tidyAtEnd = m_line.buffersGrew = true;  // moved, so it grew
     if (expression.empty()) {  // its data may be null, which the byte functions must not see
         *out = ')';
         return;

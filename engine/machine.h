@@ -33,8 +33,10 @@ public:
 
     using NameKind = Evaluator::NameKind;
 
-    // What the API promises, done here (see evaluator.h).
-    std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
+    // What the API promises, done here (see evaluator.h). Kept a function
+    // of its own, as the interface's one call: the instruction counts
+    // (bench/count-instructions.sh) are taken inside it.
+    [[gnu::noinline]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
     bool LastLineFailed() const { return m_bLastLineFailed; }
     double LastResult() const { return m_dLastResult; }
     std::span<const Note> Notes() const { return m_notes.Notes(); }
@@ -78,8 +80,9 @@ private:
 
     // loop (loop.cpp)
     void EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody);
-    void PrepareLine(std::string& buffer, std::string_view expression) const;
-    [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer, std::ptrdiff_t base);
+    void PrepareLine(std::string& buffer, std::string_view expression);
+    [[gnu::noinline]] void ReleaseLargeBuffers();
+    [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
     Step Scan(Line& line);
     [[gnu::always_inline]] Step Dispatch(Line& line, unsigned char c);
     void PushOperator(unsigned char c);
@@ -113,7 +116,10 @@ private:
     // built-in functions (functions.cpp)
     void EnterKeywords();
     static const OpCode* FindKeyword(std::string_view name);
-    void ApplyFunction(OpCode code);
+    // Kept out of line: with the math functions reached through the
+    // start-up choice it is small enough to be inlined into Scan, which then
+    // no longer fits into EvaluateLine, and every line pays for that.
+    [[gnu::noinline]] void ApplyFunction(OpCode code);
     double ToRadians(double x) const;
     double FromRadians(double r) const;
 
@@ -156,7 +162,7 @@ private:
     static constexpr double SignedLimit = 2147483648.0;  // 2^31: the whole part fits the integer
     static constexpr double BitsLimit = 4294967296.0;    // 2^32: the 32 bits show the whole part
     std::int32_t NotedInteger(double value, double limit);
-    [[gnu::noinline]] void NoteIntegerWrapped(double value);
+    [[gnu::noinline]] std::int32_t WrappedInteger(double value);
 
     // errors (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
@@ -194,7 +200,6 @@ private:
         int depth = 0;
     } m_shape;
     NoteLog m_notes;
-    std::ptrdiff_t m_nStatementBase = 0;  // where the next statement's working line begins in the line's
 
     // Beyond the language's own state: the text handed back, the working
     // lines of the nested evaluations, and the bounds' counters.
@@ -210,6 +215,8 @@ private:
         std::size_t callBytes = 0;       // body bytes those calls scanned
         bool abortingStatement = false;  // a bound ended the statement, through every call it is in
         bool stacksOverflowed = false;   // the stacks' storage goes back at the statement's end
+        bool tidyAtEnd = false;          // a call was made or a buffer grew: see the end of Evaluate
+        bool buffersGrew = false;        // a working line's buffer grew, so one may be too large to keep
     } m_line;
     // The outcome of the last line, for the caller.
     bool m_bLastLineFailed = false;
@@ -223,7 +230,11 @@ std::int32_t IntegerOf(double value);
 
 // IntegerOf, with a note when the value's whole part does not fit below
 // limit, so the integer is not it. The missing value has a note of its own.
+// Inside the range the whole part converts as it is, so the usual way skips
+// IntegerOf's own range test; WrappedInteger takes the rest.
 inline std::int32_t Machine::NotedInteger(double value, double limit) {
-    if (!(value > -SignedLimit - 1.0 && value < limit) && value != ValueStack::Missing) NoteIntegerWrapped(value);
-    return IntegerOf(value);
+    if (value > -SignedLimit - 1.0 && value < limit) [[likely]] {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
+    }
+    return WrappedInteger(value);
 }

@@ -116,6 +116,7 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     ++m_nActiveCalls;
     ++m_line.calls;
     m_line.callBytes += bodyBytes;
+    m_line.tidyAtEnd = true;
 
     const double* outerX = m_variables.Find(Parameter);
     bool hadX = outerX != nullptr;
@@ -128,6 +129,7 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     const NoteLog::Where scanned = m_notes.Scanned();
     m_notes.EnterCall(name, m_notes.InLine(scanned.pos ? *scanned.pos : 0));
     const int depth = m_shape.depth;
+    m_shape.depth = 0;  // the body's statements begin at 0, as every statement does
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();

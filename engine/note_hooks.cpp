@@ -152,4 +152,7 @@ void Machine::NoteLeftOvers(std::size_t lineLength) {
                   std::string_view(subject, static_cast<std::size_t>(end - subject)));
 }
 
-void Machine::NoteIntegerWrapped(double value) { m_notes.AddValue(NoteKind::IntegerWrapped, value); }
+std::int32_t Machine::WrappedInteger(double value) {
+    if (value != ValueStack::Missing) m_notes.AddValue(NoteKind::IntegerWrapped, value);
+    return IntegerOf(value);
+}

@@ -31,6 +31,8 @@ void NoteLog::Clear() {
     m_nNotKept = 0;
     m_nHiddenNotKept = 0;
     m_nSourceSpent = 0;
+    m_where.base = 0;
+    m_where.sourceStart = 0;
     m_bAny = false;
 }
 

@@ -31,7 +31,8 @@ public:
         if (m_bAny) Clear();
     }
     bool Empty() const { return m_nCount == 0 && m_nNotKept == 0; }
-    // Whether anything was recorded since Begin: a single test for a clean line.
+    // Whether anything was recorded (or a statement placed) since Begin: a
+    // single test for a clean line.
     bool Touched() const { return m_bAny; }
     // Walking a statement's text for a note costs up to its length, blanks
     // included. A line may walk until it has spent SourceBudget bytes, so
@@ -51,16 +52,25 @@ public:
     // blank-free line, and its scan position, which a note without a place
     // of its own takes; its text as given, and how many bytes the loop sees
     // in that text before it. Set for each statement; whoever starts a
-    // nested one keeps the outer one and puts it back.
+    // nested one keeps the outer one and puts it back. The text is set once
+    // for a line of one statement (ScanningLine), and each working line
+    // sets only its scan position (ScanningAt); a body's working lines
+    // leave their caller's text, which no note from a call reads.
     struct Where {
         const std::ptrdiff_t* pos = nullptr;
         std::ptrdiff_t base = 0;
         std::string_view source;
         std::ptrdiff_t sourceStart = 0;
     };
+    // A statement's place of its own, rare (";"), marks the log touched, so
+    // that the next line's Begin puts base and start back to 0, which
+    // ScanningLine then need not store.
     void Scanning(const std::ptrdiff_t* pos, std::ptrdiff_t base, std::string_view source, std::ptrdiff_t start) {
         m_where = {pos, base, source, start};
+        m_bAny = true;
     }
+    void ScanningLine(std::string_view line) { m_where.source = line; }
+    void ScanningAt(const std::ptrdiff_t* pos) { m_where.pos = pos; }
     Where Scanned() const { return m_where; }
     void Rescan(Where where) { m_where = where; }
     bool InCall() const { return m_nCalls != 0; }
@@ -115,7 +125,7 @@ private:
     std::size_t m_nNotKept = 0;
     std::size_t m_nHiddenNotKept = 0;  // of m_nNotKept
     bool m_bKeep = true;
-    bool m_bAny = false;  // a note was added, or source bytes spent, since the last Clear
+    bool m_bAny = false;  // a note was added, source bytes spent or a statement placed, since the last Clear
     std::size_t m_nSourceSpent = 0;
 
     Where m_where;

@@ -68,6 +68,7 @@ public:
     // lowers it when it takes an entry from under it. Growing keeps it.
     void MarkTop() { m_mark = m_top; }
     std::ptrdiff_t AboveMark() const { return m_top - m_mark; }
+    bool AtMark() const { return m_top == m_mark; }
     std::size_t MarkHeight() const { return static_cast<std::size_t>(m_mark - m_items.get()); }
     void SetMarkHeight(std::size_t height) { m_mark = m_items.get() + height; }
 

@@ -87,6 +87,7 @@ public:
     void MarkTop() { m_items.MarkTop(); }
     // How many values the line pushed and left.
     std::size_t AboveMark() const { return static_cast<std::size_t>(m_items.AboveMark()); }
+    bool AtMark() const { return m_items.AtMark(); }
     void ReportTo(NoteLog* notes) { m_pNotes = notes; }
     void Release() {
         m_items.Release();

@@ -1,5 +1,7 @@
 // exp, log and log10 in multi-precision arithmetic. Error bounds are in
 // units of u = 2^(2 - W), the relative error of one BigFloat operation.
+#include "fp_mode.h"
+
 #include <cmath>
 
 #include "accurate.h"

@@ -1,6 +1,8 @@
 // atan, asin and acos in multi-precision arithmetic, all through atan:
 // argument halving, then its Taylor series. Error bounds are in units of
 // u = 2^(2 - W), the relative error of one BigFloat operation.
+#include "fp_mode.h"
+
 #include <cmath>
 
 #include "accurate.h"

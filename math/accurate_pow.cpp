@@ -2,6 +2,8 @@
 // value is a dyadic rational are computed exactly. Those include every
 // value exactly halfway between two doubles, where Ziv's loop could never
 // decide.
+#include "fp_mode.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Payne-Hanek reduction in integers: |x| * 2/pi from just the words of 2/pi
 // that matter, so that the reduced argument keeps its relative precision
 // for any double, up to DBL_MAX.
+#include "fp_mode.h"
+
 #include "accurate_reduction.h"
 
 #include <algorithm>

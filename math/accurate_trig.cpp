@@ -1,6 +1,8 @@
 // sin, cos and tan in multi-precision arithmetic: reduction modulo pi/2,
 // then Taylor series on [-pi/4, pi/4]. Error bounds are in units of
 // u = 2^(2 - W), the relative error of one BigFloat operation.
+#include "fp_mode.h"
+
 #include <cmath>
 
 #include "accurate.h"

@@ -22,6 +22,11 @@
 // below 10u of |tail|, which the bound takes from this evaluation's tail.
 // |tail| is at most 2^-17.4 asin z, so the bound is at most 2^-67.1 of it,
 // and usually much less.
+//
+// Both builds (double_double.h): the FMA build fuses products into the
+// sums that follow them (MultiplyAdd), each a single rounding where the
+// bounds here count two, and the exact products and sums stay exact, the
+// same values; so the bounds stated here hold for both.
 #pragma once
 
 #include <bit>
@@ -34,6 +39,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 namespace detail {
 
@@ -83,16 +89,16 @@ inline BoundedValue AsinFromTablePoint(DoubleDouble z, AsinTablePoint p) {
     const double* a = row + 4;  // a[k] = a_k for k >= 2
     double dHi = z.hi - c;
     DoubleDouble product = TwoProductSplit(row[2], row[4], row[5], dHi);
-    double productLo = product.lo + (row[2] * z.lo + row[3] * dHi);
+    double productLo = product.lo + MultiplyAdd(row[3], dHi, row[2] * z.lo);
     double d = dHi + z.lo;
     double d2 = d * d;
     double d4 = d2 * d2;
     // a_2 + a_3 d + ... + a_9 d^7 by Estrin's scheme: four pairs, then two.
-    double p23 = a[2] + d * a[3];
-    double p45 = a[4] + d * a[5];
-    double p67 = a[6] + d * a[7];
-    double p89 = a[8] + d * a[9];
-    double polynomial = (p23 + d2 * p45) + d4 * (p67 + d2 * p89);
+    double p23 = MultiplyAdd(d, a[3], a[2]);
+    double p45 = MultiplyAdd(d, a[5], a[4]);
+    double p67 = MultiplyAdd(d, a[7], a[6]);
+    double p89 = MultiplyAdd(d, a[9], a[8]);
+    double polynomial = MultiplyAdd(d4, MultiplyAdd(d2, p89, p67), MultiplyAdd(d2, p45, p23));
     double tail = d2 * polynomial;
     // Exact: |a_1 d| <= 1.16 2^-8 is below asin c >= 2^-7, or asin c is 0;
     // above 1/2, |a_1 d| is below 2^-7.8 asin c (mpmath, as above).
@@ -127,4 +133,5 @@ inline DoubleDouble SquareRootOf(double h) {
     return SquareRoot({h, 0.0});
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

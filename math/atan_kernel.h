@@ -22,6 +22,11 @@
 // at the quotient's first estimate instead, which the division forms early
 // (7u |e|^3, PlusAtanOfQuotient), and atan y >= pi/4 makes the bound
 // below 2^-73.5, with pi/2's 2^-107 and the sum's 3u^2 of pi/2 (2^-104).
+//
+// Both builds (double_double.h): the FMA build fuses products into the
+// sums that follow them (MultiplyAdd), each a single rounding where the
+// bounds here count two, and the exact products and sums stay exact, the
+// same values; so the bounds stated here hold for both.
 #pragma once
 
 #include <bit>
@@ -34,6 +39,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 namespace detail {
 
 // Taylor coefficients of (atan u - u) / u^3, each the double nearest it.
@@ -49,14 +55,14 @@ constexpr double A9 = 1.0 / 9.0;
 inline DoubleDouble MinusScaled(DoubleDouble a, double c, DoubleDouble b) {
     DoubleDouble p = TwoProductShort(c, b.hi);
     DoubleDouble s = TwoSum(a.hi, -p.hi);
-    return TwoSum(s.hi, ((s.lo - p.lo) + a.lo) - c * b.lo);
+    return TwoSum(s.hi, MultiplyAdd(-c, b.lo, (s.lo - p.lo) + a.lo));
 }
 
 // a + c b for double-doubles a, b >= 0 and 0 <= c <= 1, likewise.
 inline DoubleDouble PlusScaled(DoubleDouble a, double c, DoubleDouble b) {
     DoubleDouble p = TwoProductShort(c, b.hi);
     DoubleDouble s = TwoSum(a.hi, p.hi);
-    return FastTwoSum(s.hi, ((s.lo + p.lo) + a.lo) + c * b.lo);
+    return FastTwoSum(s.hi, MultiplyAdd(c, b.lo, (s.lo + p.lo) + a.lo));
 }
 
 // Bounds on the correction's error, in units of |t|^3 for the t it is
@@ -72,7 +78,7 @@ constexpr double CorrectionAtEstimate = 0x1.cp-51;
 inline BoundedValue PlusAtanOfSmall(DoubleDouble base, DoubleDouble u, double t,
                                     double correctionBound) {
     double q = t * t;
-    double correction = t * q * (A3 + q * (A5 + q * (A7 + q * A9)));
+    double correction = t * q * MultiplyAdd(q, MultiplyAdd(q, MultiplyAdd(q, A9, A7), A5), A3);
     DoubleDouble sum = FastTwoSum(base.hi, u.hi);  // exact, as |u| < |base|
     DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + u.lo) + base.lo) + correction);
     double error = correctionBound * std::fabs(t) * q + 0x1.0007p-83 * std::fabs(sum.hi);
@@ -143,4 +149,5 @@ inline BoundedValue AtanOfAboveOne(double y) {
     return {SubtractSmaller(trig::HalfPi, t.v), t.error + 0x1p-104};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

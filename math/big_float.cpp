@@ -1,3 +1,5 @@
+#include "fp_mode.h"
+
 #include "big_float.h"
 
 #include <bit>

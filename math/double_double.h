@@ -1,10 +1,15 @@
 // Double-double arithmetic: a value carried as the unevaluated sum hi + lo of
 // two doubles with |lo| <= ulp(hi)/2, about 106 bits of precision.
 //
-// Exact products come from Dekker's splitting rather than a fused
-// multiply-add, which some platforms emulate in software with other results;
-// every operation here is an IEEE double operation, so every platform gives
-// the same bits. Bounds are stated with u = 2^-53, the unit roundoff, and are
+// The fast paths are compiled twice (math/CMakeLists.txt): the portable
+// build, with IEEE double operations only, whose exact products come from
+// Dekker's splitting; and, on x86, the build for processors with a fused
+// multiply-add (CRMATH_FMA_PATH set, compiled with -mfma), which forms the
+// same exact products with one fused operation and may fuse the products
+// that MultiplyAdd names. Each build's functions live in its own inline
+// namespace, CRMATH_PATH, so that the two never share an out-of-line copy
+// of an inline function; the types the tables are made of are common to
+// both. dispatch.cpp picks one build at start-up. Bounds are stated with u = 2^-53, the unit roundoff, and are
 // those proved in M. Joldes, J.-M. Muller, V. Popescu, "Tight and rigorous
 // error bounds for basic building blocks of double-word arithmetic", ACM
 // TOMS 44(2), 2017 (their algorithm numbers in brackets). They hold while no
@@ -13,12 +18,45 @@
 
 #include <cmath>
 
+#if !defined(CRMATH_FMA_PATH)
+#define CRMATH_FMA_PATH 0
+#endif
+#if CRMATH_FMA_PATH
+#if !defined(__FMA__)
+#error "the FMA build of the fast paths is compiled with -mfma"
+#endif
+#define CRMATH_PATH fma_path
+#else
+#define CRMATH_PATH portable_path
+#endif
+
 namespace crmath {
 
 struct DoubleDouble {
     double hi;
     double lo;
 };
+
+inline namespace CRMATH_PATH {
+
+// Whether this build fuses: MultiplyAdd's single rounding, and the exact
+// products by one fused operation.
+constexpr bool Fused = CRMATH_FMA_PATH != 0;
+
+// a * b + c: rounded once in the FMA build, twice in the portable one.
+// Where an error bound charges the product's rounding and the sum's each
+// at most u of their results' sizes, it holds in both builds: the fused
+// result's one rounding, u |a b + c|, is at most u |fl(a b) + c| + u^2 |a b|,
+// below the two the bound counts. Where a bound needs the product exact
+// or the sum exact, the fused value is that same exact value, rounded
+// alike.
+inline double MultiplyAdd(double a, double b, double c) {
+    if constexpr (Fused) {
+        return __builtin_fma(a, b, c);
+    } else {
+        return a * b + c;
+    }
+}
 
 // a + b == s + e exactly, for any a and b (Knuth's TwoSum, 6 operations).
 inline DoubleDouble TwoSum(double a, double b) {
@@ -46,8 +84,12 @@ inline DoubleDouble Split(double a) {
 
 // a * b == p + e exactly (Dekker's TwoProduct, 17 operations), provided
 // |a|, |b| < 2^995 and e does not underflow (|a * b| >= 2^-969 suffices).
+// In the FMA build e = fma(a, b, -p), exact under weaker conditions (e
+// does not underflow): wherever Dekker's is exact, both give the same p and
+// e, and so every bound built on exact products holds in both builds alike.
 inline DoubleDouble TwoProduct(double a, double b) {
     double p = a * b;
+    if constexpr (Fused) return {p, __builtin_fma(a, b, -p)};
     DoubleDouble x = Split(a);
     DoubleDouble y = Split(b);
     double e = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
@@ -57,6 +99,7 @@ inline DoubleDouble TwoProduct(double a, double b) {
 // a * a exactly, as TwoProduct(a, a) with the two cross terms merged.
 inline DoubleDouble TwoSquare(double a) {
     double p = a * a;
+    if constexpr (Fused) return {p, __builtin_fma(a, a, -p)};
     DoubleDouble x = Split(a);
     double e = ((x.hi * x.hi - p) + 2.0 * (x.hi * x.lo)) + x.lo * x.lo;
     return {p, e};
@@ -78,18 +121,21 @@ inline DoubleDouble Add(DoubleDouble x, DoubleDouble y) {
 
 // x * b, relative error at most 3u^2 [Algorithm 8, DWTimesFP2's bound; the
 // low product is rounded before it is added, as without a fused
-// multiply-add].
+// multiply-add]; in the FMA build the low product is fused into its sum,
+// 2u^2 [Algorithm 9, DWTimesFP3].
 inline DoubleDouble Multiply(DoubleDouble x, double b) {
     DoubleDouble c = TwoProduct(x.hi, b);
-    double lo = x.lo * b + c.lo;
+    double lo = MultiplyAdd(x.lo, b, c.lo);
     return FastTwoSum(c.hi, lo);
 }
 
 // x * y, relative error at most 7u^2 [Algorithm 10, DWTimesDW1: the two
-// cross products rounded and added, as without a fused multiply-add].
+// cross products rounded and added, as without a fused multiply-add]; in
+// the FMA build one cross product is fused into their sum, 5u^2
+// [Algorithm 11, DWTimesDW2].
 inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
     DoubleDouble c = TwoProduct(x.hi, y.hi);
-    double t = x.hi * y.lo + x.lo * y.hi;
+    double t = MultiplyAdd(x.lo, y.hi, x.hi * y.lo);
     return FastTwoSum(c.hi, c.lo + t);
 }
 
@@ -116,4 +162,5 @@ inline bool RoundsSafely(double hi, double lo, double maxError, double& result) 
     return true;
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -7,6 +7,7 @@
 #include "double_double.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // x / y by a given reciprocal r of y: the quotient th = x.hi r and its
 // correction (x - y th) r.
@@ -58,4 +59,5 @@ inline DoubleDouble SquareRoot(DoubleDouble x) {
     return {s, remainder * halfReciprocal};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -8,9 +8,12 @@
 #include "double_double.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // a's halves aHigh + aLow = a given, each of at most 26 significant bits.
+// In the FMA build, the fused TwoProduct: the same exact p and e.
 inline DoubleDouble TwoProductSplit(double a, double aHigh, double aLow, double b) {
+    if constexpr (Fused) return TwoProduct(a, b);
     double p = a * b;
     DoubleDouble bs = Split(b);
     return {p, ((aHigh * bs.hi - p) + aHigh * bs.lo + aLow * bs.hi) + aLow * bs.lo};
@@ -18,6 +21,7 @@ inline DoubleDouble TwoProductSplit(double a, double aHigh, double aLow, double 
 
 // a of at most 26 significant bits, its own high half.
 inline DoubleDouble TwoProductShort(double a, double b) {
+    if constexpr (Fused) return TwoProduct(a, b);
     double p = a * b;
     DoubleDouble bs = Split(b);
     return {p, (a * bs.hi - p) + a * bs.lo};
@@ -36,4 +40,5 @@ inline DoubleDouble SubtractSmaller(DoubleDouble x, DoubleDouble y) {
     return FastTwoSum(s.hi, (s.lo + x.lo) - y.lo);
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

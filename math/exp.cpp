@@ -2,17 +2,20 @@
 // then one in double-double arithmetic), rounded once on the final scale;
 // the accurate path takes the rare arguments whose result the core cannot
 // round with certainty.
+#include "fp_mode.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "accurate.h"
-#include "crmath.h"
+#include "path_functions.h"
 #include "exp_core.h"
 #include "round_scaled.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 namespace {
 
@@ -67,4 +70,5 @@ double Exp(double x) {
     return accurate::Exp(x);
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

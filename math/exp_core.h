@@ -26,6 +26,11 @@
 //   at most 2^-27 in size: 2^-78.4, with the sums, for M < 2.
 // Together the error is below 2^-76.6 for M in [0.99, 2); ExpCoreError,
 // 2^-74, leaves a factor of 5.
+//
+// Both builds (double_double.h): the FMA build fuses products into the
+// sums that follow them (MultiplyAdd), each a single rounding where the
+// bounds here count two, and forms the exact products by fused operations,
+// the same values; so every bound stated in this file holds for both.
 #pragma once
 
 #include <bit>
@@ -36,6 +41,7 @@
 #include "explog_tables.h"
 
 namespace crmath::explog {
+inline namespace CRMATH_PATH {
 
 constexpr double ExpCoreError = 0x1p-74;
 
@@ -53,10 +59,10 @@ inline DoubleDouble ExpMinusOne(DoubleDouble r) {
     DoubleDouble square = TwoSquare(r.hi);
     // Estrin's scheme: pairs of terms side by side, for a short dependency chain.
     double r2 = square.hi;
-    double series = (C3 + r.hi * C4) + r2 * ((C5 + r.hi * C6) + r2 * C7);
+    double series = MultiplyAdd(r2, MultiplyAdd(r2, C7, MultiplyAdd(r.hi, C6, C5)), MultiplyAdd(r.hi, C4, C3));
     double tail = r2 * r.hi * series;
     DoubleDouble head = FastTwoSum(r.hi, 0.5 * square.hi);
-    double low = r.lo + 0.5 * square.lo + r.hi * r.lo + tail;
+    double low = MultiplyAdd(r.hi, r.lo, MultiplyAdd(0.5, square.lo, r.lo)) + tail;
     return {head.hi, head.lo + low};
 }
 
@@ -97,8 +103,8 @@ inline ExpStep NearestExpStep(double x) {
 inline ExpReduction ReduceExp(double x) {
     ExpStep step = NearestExpStep(x);
     double n = step.n;
-    DoubleDouble r = FastTwoSum(x - n * ExpStepHi, -(n * ExpStepMid));
-    return {{r.hi, r.lo - n * ExpStepLo}, step.index};
+    DoubleDouble r = FastTwoSum(MultiplyAdd(-n, ExpStepHi, x), -(n * ExpStepMid));
+    return {{r.hi, MultiplyAdd(-n, ExpStepLo, r.lo)}, step.index};
 }
 
 // z.hi in [-746, 710], |z.lo| <= 2^-23 and |z.lo| <= |z.hi|. z.hi -
@@ -112,8 +118,8 @@ inline ExpReduction ReduceExp(double x) {
 inline ExpReduction ReduceExp(DoubleDouble z) {
     ExpStep step = NearestExpStep(z.hi);
     double n = step.n;
-    double small = (z.lo - n * ExpStepMid) - n * ExpStepLo;
-    return {FastTwoSum(z.hi - n * ExpStepHi, small), step.index};
+    double small = MultiplyAdd(-n, ExpStepLo, MultiplyAdd(-n, ExpStepMid, z.lo));
+    return {FastTwoSum(MultiplyAdd(-n, ExpStepHi, z.hi), small), step.index};
 }
 
 // The quick first step, in doubles but for one exact sum: M = 2^(j/128)
@@ -132,14 +138,14 @@ inline ScaledDoubleDouble ExpQuick(const ExpReduction& reduction) {
     constexpr double C3 = 1.0 / 6, C4 = 1.0 / 24, C5 = 1.0 / 120, C6 = 1.0 / 720;
     double r = reduction.r.hi;
     double r2 = r * r;
-    double q = (0.5 + r * C3) + r2 * ((C4 + r * C5) + r2 * C6);
-    double low = reduction.r.lo + r2 * q;
+    double q = MultiplyAdd(r2, MultiplyAdd(r2, C6, MultiplyAdd(r, C5, C4)), MultiplyAdd(r, C3, 0.5));
+    double low = MultiplyAdd(r2, q, reduction.r.lo);
     const DoubleDouble& t = ExpTable[reduction.n & (ExpTableSize - 1)];
     DoubleDouble m = FastTwoSum(t.hi, t.hi * r);
     // Left unnormalised, |lo| below 2^-16.9 (the terms of r^2 q and the
     // table's low part): the rounding test's margin, 2^-50 |lo| <= 2^-66.9,
     // covers the rounding of its ends' low sums at that size.
-    return {m.hi, m.lo + (t.hi * low + (t.lo + t.lo * r)), reduction.n >> ExpTableBits};
+    return {m.hi, m.lo + MultiplyAdd(t.hi, low, MultiplyAdd(t.lo, r, t.lo)), reduction.n >> ExpTableBits};
 }
 
 inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
@@ -147,9 +153,10 @@ inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
     const DoubleDouble& t = ExpTable[reduction.n & (ExpTableSize - 1)];
     DoubleDouble tp = TwoProduct(t.hi, p.hi);
     DoubleDouble m = FastTwoSum(t.hi, tp.hi);
-    double low = m.lo + (tp.lo + t.hi * p.lo + t.lo * p.hi + t.lo);
+    double low = m.lo + (MultiplyAdd(t.lo, p.hi, MultiplyAdd(t.hi, p.lo, tp.lo)) + t.lo);
     DoubleDouble result = FastTwoSum(m.hi, low);
     return {result.hi, result.lo, reduction.n >> ExpTableBits};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath::explog

@@ -1,20 +1,23 @@
 // asin and acos through asin of an argument in [0, 1/2], atan through atan
 // of an argument in [0, 1]; then the rounding test with the accurate path behind it.
+#include "fp_mode.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "accurate.h"
+#include "path_functions.h"
 #include "asin_kernel.h"
 #include "atan_kernel.h"
-#include "crmath.h"
 #include "double_double_divide.h"
 #include "double_double_extra.h"
 #include "near_identity.h"
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 namespace {
 
 // Above this |x|, atan x = pi/2 - 1/x + O(x^-3); below it 1/x is a normal
@@ -127,4 +130,5 @@ double Acos(double x) {
     return accurate::Acos(x);
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -1,17 +1,20 @@
 // Log and Log10: special values, then the table-driven logarithm (a quick
 // step, then a precise one, in double-double arithmetic) and the rounding
 // test; the accurate path takes the rare arguments neither step decides.
+#include "fp_mode.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "accurate.h"
-#include "crmath.h"
+#include "path_functions.h"
 #include "log_core.h"
 #include "round_relative.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 namespace {
 
@@ -121,4 +124,5 @@ double Logarithm(double x) {
 double Log(double x) { return Logarithm<false>(x); }
 double Log10(double x) { return Logarithm<true>(x); }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

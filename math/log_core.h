@@ -23,6 +23,12 @@
 // |log x| >= 0.34: 2^-83 relative. The relative error of log1p(t) is the
 // polynomial's, stated with each below, and since |log1p(t)| <= 2 |log x|
 // it adds at most twice that to log x.
+//
+// Both builds (double_double.h): the FMA build fuses products into the
+// sums that follow them (MultiplyAdd), each a single rounding where the
+// bounds here count two, and the exact products and the exact sums stay
+// exact, the same values; so every bound stated in this file holds for
+// both.
 #pragma once
 
 #include <bit>
@@ -33,6 +39,7 @@
 #include "explog_tables.h"
 
 namespace crmath::explog {
+inline namespace CRMATH_PATH {
 
 struct LogReduction {
     int exponent;           // e, raised by one for the halved points
@@ -70,7 +77,7 @@ inline LogReduction ReduceLog(double x) {
     // eb <= -27 - 52.
     constexpr std::uint64_t LowBits = (std::uint64_t{1} << 26) - 1;
     double high = std::bit_cast<double>(std::bit_cast<std::uint64_t>(m) & ~LowBits);
-    DoubleDouble t = FastTwoSum(high * entry.inverse - 1.0, (m - high) * entry.inverse);
+    DoubleDouble t = FastTwoSum(MultiplyAdd(high, entry.inverse, -1.0), (m - high) * entry.inverse);
     return {exponent + (i >= LogHalvedFrom ? 1 : 0), &entry, t};
 }
 
@@ -84,11 +91,11 @@ constexpr double UnnormalisedLogLow = 0x1p-32;
 inline DoubleDouble CombineLogUnnormalised(const LogReduction& reduction, DoubleDouble log1p) {
     auto e = static_cast<double>(reduction.exponent);
     // Exact: both terms are multiples of 2^-42 below 2^10 in size.
-    double head = e * Ln2Hi + reduction.entry->logHi;
+    double head = MultiplyAdd(e, Ln2Hi, reduction.entry->logHi);
     // |head| >= 0.69 - 0.35 > |log1p| unless e = 0, and then |logHi| >=
     // |log1p| unless logHi = 0 (see above): the FastTwoSum is exact.
     DoubleDouble sum = FastTwoSum(head, log1p.hi);
-    return {sum.hi, sum.lo + (log1p.lo + (reduction.entry->logLo + e * Ln2Lo))};
+    return {sum.hi, sum.lo + (log1p.lo + MultiplyAdd(e, Ln2Lo, reduction.entry->logLo))};
 }
 
 // The same, normalised.
@@ -109,8 +116,9 @@ inline DoubleDouble CombineLog(const LogReduction& reduction, DoubleDouble log1p
 inline DoubleDouble Log1pQuick(DoubleDouble t) {
     constexpr double C3 = 1.0 / 3, C4 = -1.0 / 4, C5 = 1.0 / 5, C6 = -1.0 / 6, C7 = 1.0 / 7;
     double t2 = t.hi * t.hi;
-    double q = (-0.5 + t.hi * C3) + t2 * (C4 + t.hi * C5) + (t2 * t2) * (C6 + t.hi * C7);
-    return FastTwoSum(t.hi, (t.lo - t.hi * t.lo) + t2 * q);
+    double q = MultiplyAdd(t2 * t2, MultiplyAdd(t.hi, C7, C6),
+                           MultiplyAdd(t2, MultiplyAdd(t.hi, C5, C4), MultiplyAdd(t.hi, C3, -0.5)));
+    return FastTwoSum(t.hi, MultiplyAdd(t2, q, MultiplyAdd(-t.hi, t.lo, t.lo)));
 }
 
 // log1p(t) to 2^-70.3 relative, the second step of Log and Log10 and the
@@ -125,11 +133,12 @@ inline DoubleDouble Log1pPrecise(DoubleDouble t) {
     DoubleDouble square = TwoSquare(t.hi);
     // Estrin's scheme: pairs of terms side by side, for a short dependency chain.
     double t2 = square.hi, t4 = square.hi * square.hi;
-    double series = (C3 + t.hi * C4) + t2 * (C5 + t.hi * C6) + t4 * (C7 + t.hi * C8);
+    double series = MultiplyAdd(t4, MultiplyAdd(t.hi, C8, C7),
+                                MultiplyAdd(t2, MultiplyAdd(t.hi, C6, C5), MultiplyAdd(t.hi, C4, C3)));
     double tail = t.hi * t2 * series;
     DoubleDouble head = FastTwoSum(t.hi, -0.5 * square.hi);
     // d/dt of -t^2/2 + t^3/3 is -t + t^2: the first-order terms of t.lo.
-    double low = t.lo - t.hi * t.lo + square.hi * t.lo - 0.5 * square.lo + tail;
+    double low = MultiplyAdd(-0.5, square.lo, MultiplyAdd(square.hi, t.lo, MultiplyAdd(-t.hi, t.lo, t.lo))) + tail;
     return {head.hi, head.lo + low};
 }
 
@@ -146,17 +155,19 @@ inline DoubleDouble Log1pVeryPrecise(DoubleDouble t) {
     // ((t^2) t)/3.
     DoubleDouble square = TwoSquare(t.hi);
     DoubleDouble tThird = TwoProduct(t.hi, ThirdHi);
-    tThird.lo += t.hi * ThirdLo;
+    tThird.lo = MultiplyAdd(t.hi, ThirdLo, tThird.lo);
     DoubleDouble third = TwoProduct(square.hi, tThird.hi);
-    double thirdLow = third.lo + (square.hi * tThird.lo + square.lo * tThird.hi);
+    double thirdLow = third.lo + MultiplyAdd(square.lo, tThird.hi, square.hi * tThird.lo);
     double t2 = square.hi, t4 = square.hi * square.hi;
-    double series = (C4 + t.hi * C5) + t2 * (C6 + t.hi * C7) + t4 * (C8 + t.hi * C9);
+    double series = MultiplyAdd(t4, MultiplyAdd(t.hi, C9, C8),
+                                MultiplyAdd(t2, MultiplyAdd(t.hi, C7, C6), MultiplyAdd(t.hi, C5, C4)));
     double tail = t4 * series;
     DoubleDouble head = FastTwoSum(t.hi, -0.5 * square.hi);
     DoubleDouble next = FastTwoSum(head.hi, third.hi);
-    double low = t.lo - t.hi * t.lo + square.hi * t.lo - 0.5 * square.lo;
+    double low = MultiplyAdd(-0.5, square.lo, MultiplyAdd(square.hi, t.lo, MultiplyAdd(-t.hi, t.lo, t.lo)));
     low = head.lo + next.lo + (low + (thirdLow + tail));
     return {next.hi, low};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath::explog

@@ -6,6 +6,7 @@
 #include "double_double.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // Arguments below this take NearIdentity: then x^2 < 2^-52.
 constexpr double NearIdentityLimit = 0x1p-26;
@@ -21,4 +22,5 @@ inline bool NearIdentity(double x, double c, double& result) {
     return RoundsSafely(x, c * (x * x * x), std::fabs(x) * 0x1p-100, result);
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -2,19 +2,22 @@
 // then e^(y log x) with the logarithm in double-double and the exponential
 // core, rounded once on the final scale; the accurate path takes the rare
 // arguments the rounding test cannot decide.
+#include "fp_mode.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "accurate.h"
-#include "crmath.h"
+#include "path_functions.h"
 #include "exp_core.h"
 #include "log_core.h"
 #include "pow_edge_cases.h"
 #include "round_scaled.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 namespace {
 
@@ -124,9 +127,10 @@ constexpr double UnderflowBound = -746.0;
 // high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <=
 // 2^-33 |z| <= 2^-23 from the unnormalised logarithm of the quick step and
 // |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others.
+// The FMA build rounds the low product and its sum once (MultiplyAdd).
 DoubleDouble Exponent(double y, DoubleDouble log) {
     DoubleDouble z = TwoProduct(y, log.hi);
-    return {z.hi, z.lo + y * log.lo};
+    return {z.hi, MultiplyAdd(y, log.lo, z.lo)};
 }
 
 // Rounds e^z, whose exponent z is within zError (scaled by M < 2, see
@@ -223,4 +227,5 @@ double Pow(double x, double y) {
     return negative ? -result : result;
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -1,3 +1,5 @@
+#include "fp_mode.h"
+
 #include "pow_edge_cases.h"
 
 #include <bit>

@@ -1,4 +1,6 @@
 // Payne-Hanek reduction: the product of x by the bits of 2/pi it needs.
+#include "fp_mode.h"
+
 #include "reduce_pi_over_two.h"
 
 #include <bit>
@@ -8,7 +10,9 @@
 #include "constants.h"
 #include "trig_tables.h"
 
-namespace crmath::detail {
+namespace crmath {
+inline namespace CRMATH_PATH {
+namespace detail {
 namespace {
 
 // The window of 2/pi that Payne-Hanek multiplies: 8 words, 256 bits.
@@ -114,4 +118,6 @@ bool PayneHanek(double x, ReducedAngle& out) {
     return true;
 }
 
-}  // namespace crmath::detail
+}  // namespace detail
+}  // namespace CRMATH_PATH
+}  // namespace crmath

@@ -15,6 +15,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // r = r.hi + r.lo, not quite a double-double: |r.lo| <= ulp(r.hi) + 2^-61.
 struct ReducedAngle {
@@ -50,11 +51,13 @@ constexpr double CodyWaiteSmallest = 0x1p-40;
 // 2^-121.5 + 2^-106 |r|, which is under 2^-80 |r| for |r| >= 2^-40. r is
 // left as s.hi + (s.lo - wLo), |s.lo| <= ulp(s.hi)/2, |wLo| < 2^-61.9: the
 // kernel takes it so, and saves the renormalisation's latency.
+// Both builds alike: the FMA build's MultiplyAdd gives the same exact
+// r1, and rounds w.lo + k HalfPi4 once instead of twice.
 inline bool CodyWaite(double x, ReducedAngle& out) {
     double k = (x * trig::TwoOverPi + CodyWaiteShift) - CodyWaiteShift;
-    double r1 = x - k * trig::HalfPi1;
+    double r1 = MultiplyAdd(-k, trig::HalfPi1, x);
     DoubleDouble w = TwoSum(k * trig::HalfPi2, k * trig::HalfPi3);
-    double wLo = w.lo + k * trig::HalfPi4;
+    double wLo = MultiplyAdd(k, trig::HalfPi4, w.lo);
     DoubleDouble s = TwoSum(r1, -w.hi);
     if (std::fabs(s.hi) < CodyWaiteSmallest) return false;
     out.r = {s.hi, s.lo - wLo};
@@ -72,14 +75,19 @@ inline bool ReduceHalfPi(double x, ReducedAngle& out) {
     using namespace detail;
     double a = std::fabs(x);
     if (a < CodyWaiteLimit && CodyWaite(x, out)) return true;
-    if (!PayneHanek(a, out)) return false;
+    // Payne-Hanek fills a value of its own, so that the caller's, whose
+    // address it would otherwise take, can stay in registers on the common
+    // path above.
+    ReducedAngle large;
+    if (!PayneHanek(a, large)) return false;
     // x = -(k pi/2 + r) = (-k) pi/2 - r.
     std::uint64_t sign = std::bit_cast<std::uint64_t>(x) & (std::uint64_t{1} << 63);
-    out.r = {std::bit_cast<double>(std::bit_cast<std::uint64_t>(out.r.hi) ^ sign),
-             std::bit_cast<double>(std::bit_cast<std::uint64_t>(out.r.lo) ^ sign)};
-    unsigned negated = (0u - out.quadrant) & 3u;
-    out.quadrant = sign != 0 ? negated : out.quadrant;
+    out.r = {std::bit_cast<double>(std::bit_cast<std::uint64_t>(large.r.hi) ^ sign),
+             std::bit_cast<double>(std::bit_cast<std::uint64_t>(large.r.lo) ^ sign)};
+    unsigned negated = (0u - large.quadrant) & 3u;
+    out.quadrant = sign != 0 ? negated : large.quadrant;
     return true;
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

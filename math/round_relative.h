@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "double_double.h"
+
 namespace crmath::explog {
+inline namespace CRMATH_PATH {
 
 // The exact value v lies within relError |v| of hi + lo, relError <= 2^-40,
 // where |lo| <= lowRatio |hi| with lowRatio <= 2^-30 (2^-53 when hi + lo
@@ -32,4 +35,5 @@ inline bool RoundsSafelyRelative(double hi, double lo, double relError, double l
 // The bound lowRatio of a normalised double-double: |lo| <= ulp(hi)/2.
 constexpr double NormalisedLow = 0x1p-53;
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath::explog

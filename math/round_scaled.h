@@ -10,6 +10,7 @@
 #include "double_double.h"
 
 namespace crmath::explog {
+inline namespace CRMATH_PATH {
 
 // 2^k for k in [-1022, 1023], built from its bits.
 inline double PowerOfTwo(int k) {
@@ -62,4 +63,5 @@ inline bool RoundScaled(double hi, double lo, double err, int k, double& result)
     return true;
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath::explog

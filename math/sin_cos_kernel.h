@@ -27,6 +27,11 @@
 // Its largest value, at i = 1 where |base| t^2 reaches 2^-18 |v|, is
 // 2^-66.8 |v|; for most arguments it is several bits smaller, and so is the
 // chance that the rounding test fails.
+//
+// Both builds (double_double.h): the FMA build fuses products into the
+// sums that follow them (MultiplyAdd), each a single rounding where the
+// bounds here count two, and the exact products and sums stay exact, the
+// same values; so the bounds stated here hold for both.
 #pragma once
 
 #include <bit>
@@ -38,6 +43,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 // |r| = a + t with the two small corrections at t.
 struct SinCosArgument {
@@ -96,15 +102,15 @@ inline TablePoint NearestTablePoint(DoubleDouble r) {
     // Exact: for i >= 1, hi >= 2^-9 is a multiple of its ulp <= 2^-61, as
     // is a, and |hi - a| <= hi.
     double t = hi - a;
-    return {i, t, lo, t * t + t * (2.0 * lo), negative};
+    return {i, t, lo, MultiplyAdd(t, 2.0 * lo, t * t), negative};
 }
 
 inline SinCosArgument PrepareSinCos(DoubleDouble r) {
     using namespace detail;
     TablePoint p = NearestTablePoint(r);
     double t4 = p.t2 * p.t2;
-    double sinMinusT = p.t * p.t2 * ((S3 + p.t2 * S5) + t4 * S7);
-    double cosMinusOne = p.t2 * C2 + t4 * (C4 + p.t2 * C6);
+    double sinMinusT = p.t * p.t2 * MultiplyAdd(t4, S7, MultiplyAdd(p.t2, S5, S3));
+    double cosMinusOne = MultiplyAdd(t4, MultiplyAdd(p.t2, C6, C4), p.t2 * C2);
     return {trig::SinCosTable[p.i], p.t, p.tLo, p.t2, sinMinusT, cosMinusOne, p.negative};
 }
 
@@ -128,10 +134,10 @@ inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
     double slopeHi = slopeSign * slope[0];
     DoubleDouble product = TwoProductSplit(slopeHi, slopeSign * slopeHalves[0],
                                            slopeSign * slopeHalves[1], p.tHi);
-    double cross = slopeHi * p.tLo + (slopeSign * slope[1]) * p.tHi;
+    double cross = MultiplyAdd(slopeSign * slope[1], p.tHi, slopeHi * p.tLo);
     // Exact: |slope t| <= 2^-9 is below |base| (>= 2^-8), or base is zero.
     DoubleDouble sum = FastTwoSum(baseHi, product.hi);
-    double corrections = baseHi * p.cosMinusOne + slopeHi * p.sinMinusT;
+    double corrections = MultiplyAdd(slopeHi, p.sinMinusT, baseHi * p.cosMinusOne);
     double lo = (((sum.lo + product.lo) + cross) + baseSign * base[1]) + corrections;
     // 4u, 1.25u and 2^-85 of the bounds above, the last with the caller's
     // relative error, both of |sum.hi| >= |v| / 1.0001 (|lo| <= 2^-17 |v|),
@@ -142,4 +148,5 @@ inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
     return {FastTwoSum(sum.hi, lo), error};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

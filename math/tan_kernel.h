@@ -13,6 +13,11 @@
 // denominator, within 2^-9 of 1: the rounded cross terms, u 2^-28, and the
 // correction's error times tan a <= 1: below 2^-78. The quotient 20u^2. In
 // all below 2^-69.5: TanKernelError.
+//
+// Both builds (double_double.h): the FMA build fuses products into the
+// sums that follow them (MultiplyAdd), each a single rounding where the
+// bounds here count two, and the exact products and sums stay exact, the
+// same values; so the bounds stated here hold for both.
 #pragma once
 
 #include "double_double.h"
@@ -22,6 +27,7 @@
 #include "trig_tables.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 
 constexpr double TanKernelError = 0x1.6a09e667f3bcdp-70;  // 2^-69.5
 
@@ -40,13 +46,13 @@ inline DoubleDouble TanOfQuadrant(DoubleDouble r, unsigned quadrant) {
     TablePoint p = NearestTablePoint(r);
     const double* row = trig::TanTable[p.i];
     // tan t = t + tanLo, tanLo = t.lo + (tan t - t).
-    double tanLo = p.tLo + p.t * p.t2 * (T3 + p.t2 * (T5 + p.t2 * T7));
+    double tanLo = MultiplyAdd(p.t * p.t2, MultiplyAdd(p.t2, MultiplyAdd(p.t2, T7, T5), T3), p.tLo);
     // tan a + tan t; exact first sum: |t| <= 2^-9 < tan a, or tan a = 0.
     DoubleDouble s = FastTwoSum(row[0], p.t);
     DoubleDouble numerator = FastTwoSum(s.hi, (s.lo + row[1]) + tanLo);
     // 1 - tan a tan t, within 2^-9 of 1.
     DoubleDouble product = TwoProductSplit(row[0], row[2], row[3], p.t);
-    double productLo = product.lo + (row[0] * tanLo + row[1] * p.t);
+    double productLo = product.lo + MultiplyAdd(row[1], p.t, row[0] * tanLo);
     DoubleDouble d = FastTwoSum(1.0, -product.hi);
     DoubleDouble denominator = FastTwoSum(d.hi, d.lo - productLo);
     // tan is odd, and so is -cot: the sign of r and an odd quadrant each
@@ -57,4 +63,5 @@ inline DoubleDouble TanOfQuadrant(DoubleDouble r, unsigned quadrant) {
     return {FlipSign(v.hi, flip), FlipSign(v.lo, flip)};
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -1,16 +1,19 @@
 // sin, cos and tan: reduction to |r| <= pi/4, the table-driven kernels, and
 // the rounding test with the accurate path behind it.
+#include "fp_mode.h"
+
 #include <cmath>
 #include <limits>
 
 #include "accurate.h"
-#include "crmath.h"
+#include "path_functions.h"
 #include "near_identity.h"
 #include "reduce_pi_over_two.h"
 #include "sin_cos_kernel.h"
 #include "tan_kernel.h"
 
 namespace crmath {
+inline namespace CRMATH_PATH {
 namespace {
 
 // The double nearest pi/4, just below it: arguments up to it are their own
@@ -85,4 +88,5 @@ double Tan(double x) {
     return accurate::Tan(x);
 }
 
+}  // namespace CRMATH_PATH
 }  // namespace crmath

@@ -1,6 +1,7 @@
 // long_check FUNCTION COUNT SEED: checks COUNT arguments of the fixed-seed
 // generators against MPFR and prints one line, "FUNCTION COUNT MISMATCHES
 // SECONDS", after the first mismatches (at most 10). Exits 1 on a mismatch.
+// long_check --path: the build of the fast paths in use (math/paths.h).
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "generators.h"
 #include "mpfr_reference.h"
+#include "paths.h"
 
 namespace {
 bool ParseCount(const char* text, std::uint64_t& value) {
@@ -20,6 +22,10 @@ bool ParseCount(const char* text, std::uint64_t& value) {
 
 int main(int argc, char** argv) {
     using namespace mathcheck;
+    if (argc == 2 && std::strcmp(argv[1], "--path") == 0) {
+        std::printf("%s\n", crmath::ActivePath() == crmath::Path::Fma ? "fma" : "portable");
+        return 0;
+    }
     std::uint64_t count = 0, seed = 0;
     std::optional<MathFunction> f = argc == 4 ? FindFunction(argv[1]) : std::nullopt;
     if (!f || !ParseCount(argv[2], count) || !ParseCount(argv[3], seed)) {

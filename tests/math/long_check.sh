@@ -10,6 +10,8 @@
 # COUNT defaults to 10,000,000 and SHARDS to 4; JOBS (environment, default
 # 6) processes run at once; FUNCTIONS (environment) picks functions; BUILD
 # (environment, default build/release) is the Release build tree, built here.
+# The fast paths are the build the processor chooses; MINTOR_MATH_PATH=portable
+# checks the portable one (math/paths.h). The table's heading names it.
 # Exits 1 when any result is misrounded.
 set -euo pipefail
 
@@ -40,6 +42,8 @@ xargs -P "$jobs" -L 1 sh -c '"$0" "$@" >"'"$work"'/$1.$3.out" || [ $? = 1 ]' "$c
 wall=$(($(date +%s) - start))
 
 for f in $functions; do cat "$work/$f".*.out | grep '^MISMATCH ' | head -n 3 || true; done
+echo
+echo "Fast paths: $("$checker" --path) build"
 echo
 echo "| function | arguments | mismatches | seconds |"
 echo "|---|--:|--:|--:|"

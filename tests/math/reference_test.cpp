@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "generators.h"
 #include "hard_cases.h"
 #include "mpfr_reference.h"
+#include "paths.h"
 
 namespace mathcheck {
 
@@ -16,6 +18,20 @@ namespace mathcheck {
 void PrintTo(MathFunction f, std::ostream* out) { *out << Name(f); }
 
 namespace {
+
+// The build of the fast paths these checks run on: the FMA build wherever
+// the processor has it, the portable one where MINTOR_MATH_PATH=portable
+// forces it (CTest runs this program both ways), so that neither run can
+// pass on the other's build. The processor's features as GCC's runtime
+// reads them, apart from the library's own reading.
+TEST(ReferencePath, IsTheProcessorsUnlessForced) {
+    const char* forced = std::getenv("MINTOR_MATH_PATH");
+    bool portable = forced != nullptr && std::string(forced) == "portable";
+    bool hasFma = __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx");
+    EXPECT_EQ(crmath::ProcessorHasFma(), hasFma);
+    crmath::Path expected = hasFma && !portable ? crmath::Path::Fma : crmath::Path::Portable;
+    EXPECT_EQ(crmath::ActivePath(), expected) << (portable ? "forced portable" : "the processor's choice");
+}
 
 class ReferenceTest : public ::testing::TestWithParam<MathFunction> {
 protected:

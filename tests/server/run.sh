@@ -210,19 +210,28 @@ linux_math_corpus() {  # prints the path of the Linux output
   echo "$expected"
 }
 
+# Both builds of the math library's fast paths: the one the processor
+# chooses (FMA on a processor with it) and the portable one that
+# MINTOR_MATH_PATH=portable forces, each checked to be the one in use.
 run_math_corpus_check() {  # label, loader, build directory name
-  local tests="$WINEPREFIX/drive_c/mintor-tests" expected output status
+  local tests="$WINEPREFIX/drive_c/mintor-tests" expected output status path forced chosen=portable
   expected=$(linux_math_corpus)
   cp "$root/tests/math/hard_cases.txt" "$tests/" &&
     cp "$root/build/$3/tests/math/windows/math_corpus.exe" "$tests/math_corpus-$3.exe" || {
     fail "$1 math corpus copied"
     return
   }
-  output=$(in_wine "$2" "math_corpus-$3.exe" hard_cases.txt)
-  status=$?
-  diff <(echo "$output") "$expected" | sed "1i $1 math corpus, Windows < and Linux >" | head -n 24
-  [ "$status" = 0 ] && [ -s "$expected" ] && [ "$output" = "$(cat "$expected")" ]
-  check $? "$1 math functions give the same bits as on Linux" "status $status"
+  grep -qw fma /proc/cpuinfo && grep -qw avx /proc/cpuinfo && chosen=fma
+  for forced in "" portable; do
+    path=$(MINTOR_MATH_PATH=$forced in_wine "$2" "math_corpus-$3.exe" --path)
+    [ "$path" = "${forced:-$chosen}" ]
+    check $? "$1 math path ${forced:-$chosen} in use" "got '$path'"
+    output=$(MINTOR_MATH_PATH=$forced in_wine "$2" "math_corpus-$3.exe" hard_cases.txt)
+    status=$?
+    diff <(echo "$output") "$expected" | sed "1i $1 math corpus ($path), Windows < and Linux >" | head -n 24
+    [ "$status" = 0 ] && [ -s "$expected" ] && [ "$output" = "$(cat "$expected")" ]
+    check $? "$1 math functions ($path) give the same bits as on Linux" "status $status"
+  done
 }
 
 # Registration by machine and by user, each undone again with regsvr32 /u.

@@ -8,6 +8,8 @@
 //
 //   math_corpus [HARD-CASES-FILE]       the summary lines
 //   math_corpus --dump FUNCTION         one line per call: argument and result bits
+//   math_corpus --path                  the build of the fast paths in use,
+//                                       "fma" or "portable" (math/paths.h)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "generators.h"
 #include "hard_cases.h"
+#include "paths.h"
 
 namespace {
 using namespace mathcheck;
@@ -80,13 +83,15 @@ void Dump(MathFunction f) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 3 && std::strcmp(argv[1], "--dump") == 0 && FindFunction(argv[2])) {
+        if (argc == 2 && std::strcmp(argv[1], "--path") == 0) {
+            std::printf("%s\n", crmath::ActivePath() == crmath::Path::Fma ? "fma" : "portable");
+        } else if (argc == 3 && std::strcmp(argv[1], "--dump") == 0 && FindFunction(argv[2])) {
             Dump(*FindFunction(argv[2]));
         } else if (argc <= 2) {
             Summarize();
             if (argc == 2) SummarizeHardCases(argv[1]);
         } else {
-            std::fprintf(stderr, "usage: math_corpus [HARD-CASES-FILE] | math_corpus --dump FUNCTION\n");
+            std::fprintf(stderr, "usage: math_corpus [HARD-CASES-FILE] | math_corpus --dump FUNCTION | math_corpus --path\n");
             return 2;
         }
     } catch (const std::exception& e) {

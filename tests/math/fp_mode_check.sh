@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The floating-point mode that math/fp_mode.h imposes on any build of the
+# library's sources, such as a package's own build that passes none of
+# CMake's options: compiled for this processor (-march=native, where the
+# compiler contracts by default) without -ffp-contract=off, the portable
+# build of the fast paths holds no fused operation; and where doubles would
+# be evaluated in x87 registers (FLT_EVAL_METHOD 2), the sources refuse to
+# compile.
+#
+#   tests/math/fp_mode_check.sh COMPILER
+set -uo pipefail
+
+compiler=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# The portable build: no fused operation at all. The FMA build: only the
+# scalar ones it writes, none formed by the vectorizer (packed, "pd"),
+# which GCC 12 may fuse from an addition and a subtraction side by side
+# whatever the contraction mode.
+for level in -O2 -O3; do
+  for source in exp log pow trig inverse_trig reduce_pi_over_two; do
+    for build in portable fma; do
+      flags=(-std=c++20 "$level" -march=native)
+      pattern='\svfn?m(add|sub)'
+      if [ "$build" = fma ]; then flags+=(-DCRMATH_FMA_PATH=1); pattern='\svfn?m[a-z0-9]*pd\s'; fi
+      if ! "$compiler" "${flags[@]}" -c "$root/math/$source.cpp" -o "$work/$source.o"; then
+        echo "FAIL $source.cpp ($build, $level) does not compile with -march=native"
+        failed=1
+      elif objdump -d "$work/$source.o" | grep -qE "$pattern"; then
+        echo "FAIL $source.cpp ($build, $level): fused operations the source does not write"
+        failed=1
+      fi
+    done
+  done
+done
+
+# -mfpmath=387 where the compiler has it: doubles in x87 registers.
+cat >"$work/probe.cpp" <<'PROBE'
+#include <cfloat>
+static_assert(FLT_EVAL_METHOD == 2);
+PROBE
+if "$compiler" -std=c++20 -mfpmath=387 -c "$work/probe.cpp" -o "$work/probe.o" 2>/dev/null; then
+  if "$compiler" -std=c++20 -mfpmath=387 -c "$root/math/exp.cpp" -o "$work/x87.o" 2>/dev/null; then
+    echo "FAIL exp.cpp compiles with doubles in x87 registers"
+    failed=1
+  fi
+else
+  echo "FAIL $compiler cannot build in x87 precision (-mfpmath=387) to check the refusal"
+  failed=1
+fi
+
+[ "$failed" = 0 ] && echo "fp mode: no contraction, x87 refused"
+exit "$failed"
