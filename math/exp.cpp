@@ -64,9 +64,9 @@ double Exp(double x) {
     if (!Common(x) && Special(x, result)) return result;
     explog::ExpReduction reduction = explog::ReduceExp(x);
     explog::ScaledDoubleDouble m = explog::ExpQuick(reduction);
-    if (explog::RoundScaled(m.hi, m.lo, explog::ExpQuickError, m.k, result)) return result;
+    if (explog::RoundScaled(m.hi, m.lo, explog::ExpQuickError, explog::ExpQuickLowBound, m.k, result)) return result;
     m = explog::ExpCore(reduction);
-    if (explog::RoundScaled(m.hi, m.lo, explog::ExpCoreError, m.k, result)) return result;
+    if (explog::RoundScaled(m.hi, m.lo, explog::ExpCoreError, explog::ExpCoreLowBound, m.k, result)) return result;
     return accurate::Exp(x);
 }
 
