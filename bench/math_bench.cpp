@@ -95,10 +95,10 @@ double FastestOfThree(Binary function, Argument a) {
 }
 
 // Whether our function's quick steps return a(x, y) on both builds: the
-// accurate path takes some 20 us, the quick steps well under 1 us. The
+// accurate path takes 20 us and more, the quick steps well under 1 us. The
 // rare arguments near a rounding boundary that take the accurate path
-// (about 1 in 20,000 for asin, fewer for the rest) belong in the hard-case
-// tests: one among 4096 would add 5 ns to the mean of every call.
+// (about 1 in 25,000 for asin, fewer for the rest) belong in the hard-case
+// tests: one among 4096 put 14 ns on the mean of every asin call.
 bool TakesTheQuickSteps(const Function& f, Argument a) {
     constexpr double AccurateNs = 2000;
     for (int c = 0; c < 2; ++c) {
