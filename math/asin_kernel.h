@@ -82,8 +82,10 @@ inline AsinTablePoint RegionTablePoint(double x) {
     return {trig::AsinTable[row], (shifted - RoundingShift) * scale};
 }
 
-// asin(z) from the table point p of z.
-inline BoundedValue AsinFromTablePoint(DoubleDouble z, AsinTablePoint p) {
+// asin(z) from the table point p of z. Always in line, as are the two
+// kernels below: out of line, its result of three doubles came back through
+// memory, with the caller's values saved around the call.
+[[gnu::always_inline]] inline BoundedValue AsinFromTablePoint(DoubleDouble z, AsinTablePoint p) {
     const double* row = p.row;
     double c = p.c;
     const double* a = row + 4;  // a[k] = a_k for k >= 2
@@ -118,12 +120,12 @@ static_assert(trig::AsinRegions == 4, "AsinTableLimit is 1 - 2^-AsinRegions");
 
 // asin(z) for 0 <= z <= 1/2 (+ 2^-52), z within 2^-100 of the exact
 // argument, with its error bound.
-inline BoundedValue AsinKernel(DoubleDouble z) {
+[[gnu::always_inline]] inline BoundedValue AsinKernel(DoubleDouble z) {
     return detail::AsinFromTablePoint(z, detail::CoarseTablePoint(z.hi));
 }
 
 // asin(x) for 0 <= x <= AsinTableLimit, with its error bound.
-inline BoundedValue AsinKernelUpToTableLimit(double x) {
+[[gnu::always_inline]] inline BoundedValue AsinKernelUpToTableLimit(double x) {
     return detail::AsinFromTablePoint({x, 0.0}, detail::RegionTablePoint(x));
 }
 

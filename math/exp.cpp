@@ -57,17 +57,26 @@ bool Special(double x, double& result) {
     return true;
 }
 
+// The precise step, for the arguments whose quick step could round either
+// way, and the accurate path when this one's could too. It reduces x again
+// (the same deterministic reduction), so that the quick step's reduced
+// argument need not be kept across its rounding test: out of line, the
+// quick step's path keeps no stack frame.
+[[gnu::noinline]] double PreciseExp(double x) {
+    explog::ScaledDoubleDouble m = explog::ExpCore(explog::ReduceExp(x));
+    double result;
+    if (explog::RoundScaled(m.hi, m.lo, explog::ExpCoreError, explog::ExpCoreLowBound, m.k, result)) return result;
+    return accurate::Exp(x);
+}
+
 }  // namespace
 
 double Exp(double x) {
     double result;
     if (!Common(x) && Special(x, result)) return result;
-    explog::ExpReduction reduction = explog::ReduceExp(x);
-    explog::ScaledDoubleDouble m = explog::ExpQuick(reduction);
-    if (explog::RoundScaled(m.hi, m.lo, explog::ExpQuickError, m.k, result)) return result;
-    m = explog::ExpCore(reduction);
-    if (explog::RoundScaled(m.hi, m.lo, explog::ExpCoreError, m.k, result)) return result;
-    return accurate::Exp(x);
+    explog::ScaledDoubleDouble m = explog::ExpQuick(explog::ReduceExp(x));
+    if (explog::RoundScaled(m.hi, m.lo, explog::ExpQuickError, explog::ExpQuickLowBound, m.k, result)) return result;
+    return PreciseExp(x);
 }
 
 }  // namespace CRMATH_PATH

@@ -44,6 +44,12 @@ namespace crmath::explog {
 inline namespace CRMATH_PATH {
 
 constexpr double ExpCoreError = 0x1p-74;
+// The bounds on |lo| of the two steps' results (ScaledDoubleDouble), for
+// the rounding test's margin (round_scaled.h): ExpCore's result is
+// normalised, |lo| <= ulp(hi)/2 <= 2^-52 for hi < 2; ExpQuick's below
+// 2^-16.9 (see ExpQuick).
+constexpr double ExpCoreLowBound = 0x1p-52;
+constexpr double ExpQuickLowBound = 0x1p-16;
 
 struct ScaledDoubleDouble {
     double hi;  // in [0.99, 2)

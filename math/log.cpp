@@ -106,17 +106,28 @@ bool QuickRoundsAs(const explog::LogReduction& reduction, double& result) {
     return explog::RoundsSafelyRelative(log.hi, log.lo, LogQuickError, explog::UnnormalisedLogLow, result);
 }
 
+// The precise step, for the arguments whose quick step could round either
+// way, and the accurate path when this one's could too. It reduces x again
+// (the same reduction: the steps are deterministic), so that the quick
+// step's reduced argument need not be kept across its rounding test: out
+// of line, the quick step's path keeps no stack frame.
+template <bool Decimal>
+[[gnu::noinline]] double PreciseLogarithm(double x) {
+    explog::LogReduction reduction = explog::ReduceLog(x);
+    DoubleDouble log = explog::CombineLog(reduction, explog::Log1pPrecise(reduction.t));
+    double result;
+    if (RoundsAs<Decimal>(log, LogError(reduction), result)) return result;
+    return Decimal ? accurate::Log10(x) : accurate::Log(x);
+}
+
 // The quick step first, the precise one when the quick one's result could
-// round either way, the accurate path when that one's could too.
+// round either way.
 template <bool Decimal>
 double Logarithm(double x) {
     double result;
     if (!Common(x) && SpecialLog(x, result)) return result;
-    explog::LogReduction reduction = explog::ReduceLog(x);
-    if (QuickRoundsAs<Decimal>(reduction, result)) return result;
-    DoubleDouble log = explog::CombineLog(reduction, explog::Log1pPrecise(reduction.t));
-    if (RoundsAs<Decimal>(log, LogError(reduction), result)) return result;
-    return Decimal ? accurate::Log10(x) : accurate::Log(x);
+    if (QuickRoundsAs<Decimal>(explog::ReduceLog(x), result)) return result;
+    return PreciseLogarithm<Decimal>(x);
 }
 
 }  // namespace

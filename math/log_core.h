@@ -65,6 +65,17 @@ inline LogReduction ReduceLog(double x) {
     auto i = static_cast<int>((fraction + (std::uint64_t{1} << (IndexShift - 1))) >> IndexShift);
     double m = std::bit_cast<double>(fraction | OneBits);
     const LogEntry& entry = LogTable[i];
+    // The FMA build: m inverse = p + e exactly (TwoProduct), p within
+    // 2^-8 of 1 so that p - 1 is exact (Sterbenz), a multiple of 2^-53
+    // below 1, and e, below ulp(p)/2 <= 2^-53, a multiple of 2^-79 (m of
+    // 2^-52, the inverse of 2^-27): FastTwoSum adds them exactly (see
+    // below, ea = -53 >= eb). Its result is RN(t) and t - RN(t), as the
+    // portable build's, so every later value is the same in both.
+    if constexpr (Fused) {
+        DoubleDouble product = TwoProduct(m, entry.inverse);
+        DoubleDouble t = FastTwoSum(product.hi - 1.0, product.lo);
+        return {exponent + (i >= LogHalvedFrom ? 1 : 0), &entry, t};
+    }
     // m = high + low with high of 27 significant bits and low of 26 (below
     // 2^-26): both products by the 26-bit inverse are exact, high inverse is
     // within 2^-8 of 1 so taking 1 off is exact too (Sterbenz), and

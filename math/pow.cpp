@@ -147,7 +147,8 @@ bool RoundsExp(DoubleDouble z, double zError, double& result) {
     explog::ExpReduction reduction = explog::ReduceExp(z);
     explog::ScaledDoubleDouble m = Precise ? explog::ExpCore(reduction) : explog::ExpQuick(reduction);
     double error = (Precise ? explog::ExpCoreError : explog::ExpQuickError) + zError;
-    return explog::RoundScaled(m.hi, m.lo, error, m.k, result);
+    double lowBound = Precise ? explog::ExpCoreLowBound : explog::ExpQuickLowBound;
+    return explog::RoundScaled(m.hi, m.lo, error, lowBound, m.k, result);
 }
 
 // ax^y for positive finite ax != 1 and finite y with |y| < 2^64, in three

@@ -1,5 +1,5 @@
 // The rounding test for a result known to a relative error, with its
-// margins folded into one constant factor of |hi|.
+// margins folded into one constant factor of hi.
 #pragma once
 
 #include <cmath>
@@ -20,11 +20,13 @@ inline namespace CRMATH_PATH {
 // so e = |hi| (relError (1 + 2^-28) + 2^-49 lowRatio) is enough, with room for
 // the rounding of that product and of the factor itself (2^-53 relative
 // each). Both bounds are meant to be constants, so that the factor is
-// folded at compile time.
+// folded at compile time. The offset is taken as hi times the factor, with
+// hi's sign: the two ends only trade places where it is negative, and the
+// test, whether they round alike, is the same (no |hi| at run time).
 inline bool RoundsSafelyRelative(double hi, double lo, double relError, double lowRatio, double& result) {
     constexpr double Margin = 1.0 + 0x1p-28;
     constexpr double LowPartMargin = 0x1p-49;
-    double e = std::fabs(hi) * (relError * Margin + LowPartMargin * lowRatio);
+    double e = hi * (relError * Margin + LowPartMargin * lowRatio);
     double low = hi + (lo - e);
     double high = hi + (lo + e);
     if (low != high) return false;

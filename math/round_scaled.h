@@ -31,27 +31,32 @@ inline double ScaleByPowerOfTwo(double r, int k) {
 }
 
 // The exact value v lies within err 2^k of (hi + lo) 2^k, with hi in
-// [1/2, 2) and |lo| <= 2^-16: lo need not be normalised, since
-// RoundsSafely's margin of 2^-50 |lo| covers the rounding of its low sums
-// at any size of lo (2^-66 here, against errors of 2^-60 and less). Stores the double nearest v and returns true
-// when every number of that interval rounds alike; false sends the caller to
-// its accurate path.
+// [1/2, 2) and |lo| <= lowBound <= 2^-16: lo need not be normalised.
+// Stores the double nearest v and returns true when every number of that
+// interval rounds alike; false sends the caller to its accurate path.
 //
 // While v >= 2^-1022 the grid of doubles near v is that near hi + lo scaled
 // by 2^k, so hi + lo is rounded unscaled and then scaled exactly, overflow
 // included (an infinity exactly when the rounded value reaches 2^1024).
+// The ends hi + (lo -+ e) are as RoundsSafely's (double_double.h), whose
+// offset e = err + 2^-50 (|lo| + err) covers the rounding of the ends' low
+// sums; here e = err + 2^-50 (lowBound + err), no smaller, which the
+// compiler folds when err and lowBound are constants (Exp's steps).
 // Below 2^-1022 the grid is 2^-1074 whatever v's size: adding c, the image
 // of 2^-1022, brings hi + lo into [c, 2c), whose grid is the image of
 // 2^-1074, so rounding the sum and taking c back off rounds v once on the
 // subnormal grid.
-inline bool RoundScaled(double hi, double lo, double err, int k, double& result) {
+inline bool RoundScaled(double hi, double lo, double err, double lowBound, int k, double& result) {
     constexpr int MinNormalExponent = -1022;
+    constexpr double LowSumsMargin = 0x1p-50;
     // With hi >= 1/2, every k above MinNormalExponent gives a normal v.
     double c = k > MinNormalExponent ? 0.0 : PowerOfTwo(MinNormalExponent - k);
     if (k > MinNormalExponent || hi + lo >= c) {
-        double rounded;
-        if (!RoundsSafely(hi, lo, err, rounded)) return false;
-        result = ScaleByPowerOfTwo(rounded, k);
+        double e = err + LowSumsMargin * (lowBound + err);
+        double low = hi + (lo - e);
+        double high = hi + (lo + e);
+        if (low != high) return false;
+        result = ScaleByPowerOfTwo(low, k);
         return true;
     }
     DoubleDouble biased = TwoSum(c, hi);
