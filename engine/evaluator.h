@@ -49,6 +49,7 @@ enum class NoteKind : std::uint8_t {
     DroppedOperand,   // an operand followed another with no operator between them
     HiddenError,      // a statement before ";" or a user function's body failed; the line did not
     IntegerWrapped,   // a value outside the 32-bit range was made an integer
+    UnclosedGroup,    // a "(" was never closed, so the line's end closed it
 };
 
 struct Note {

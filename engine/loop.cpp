@@ -117,7 +117,11 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     // got there: below that, some closed no group. Every statement begins
     // at depth 0 (see RunStatementsBefore and CallFunction).
     int unmatched = -static_cast<int>(step == Step::Next) - m_shape.depth;
-    if (unmatched > 0) NoteUnmatchedCloses(line.pos, unmatched);
+    if (unmatched > 0) {
+        NoteUnmatchedCloses(line.pos, unmatched);
+    } else if (unmatched < 0 && step == Step::Next) {
+        NoteUnclosedGroup(line.pos);
+    }
     if (!inBody && m_line.abortingStatement) {
         m_line.abortingStatement = false;
         if (m_line.stacksOverflowed) {

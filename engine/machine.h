@@ -158,6 +158,7 @@ private:
     static std::string_view KeywordName(OpCode code);
     // The operator stack's mark is the height it had when the line began.
     [[gnu::noinline]] void NoteLeftOvers(std::size_t lineLength);
+    [[gnu::noinline]] void NoteUnclosedGroup(std::ptrdiff_t until);
     OpCode PendingOperatorAbove(std::size_t height) const;
     static constexpr double SignedLimit = 2147483648.0;  // 2^31: the whole part fits the integer
     static constexpr double BitsLimit = 4294967296.0;    // 2^32: the 32 bits show the whole part

@@ -99,6 +99,14 @@ void Machine::NoteComma(const Line& line) {
     m_notes.Add(NoteKind::ExtraArgument, name);
 }
 
+// A "(" the statement never closes: the ")" the line ends with closes it
+// instead of the line's own group, so what waits outside it may never be
+// applied ("sin(1+cos(0)" is 2). The innermost one is named.
+void Machine::NoteUnclosedGroup(std::ptrdiff_t until) {
+    OpenParen open;
+    if (InnermostOpen(until + 1, open)) m_notes.AddAt(NoteKind::UnclosedGroup, m_notes.InLine(open.at), open.name);
+}
+
 void Machine::NoteDroppedOperand(std::ptrdiff_t at, std::string_view next) {
     m_notes.AddAt(NoteKind::DroppedOperand, m_notes.InLine(at), next);
 }

@@ -47,6 +47,9 @@ std::string KindText(const Note& note) {
             return std::string(note.subject);
         case NoteKind::IntegerWrapped:
             return WrappedText(note.subject);
+        case NoteKind::UnclosedGroup:
+            if (note.subject.empty()) return "'(' is not closed: the end of the line closes it";
+            return "the '(' of " + std::string(note.subject) + " is not closed: the end of the line closes it";
     }
     return std::string(NoteKindName(note.kind));
 }
@@ -62,6 +65,7 @@ std::string_view NoteKindName(NoteKind kind) {
         case NoteKind::DroppedOperand: return "dropped-operand";
         case NoteKind::HiddenError: return "hidden-error";
         case NoteKind::IntegerWrapped: return "integer-wrapped";
+        case NoteKind::UnclosedGroup: return "unclosed-group";
     }
     return "note";
 }

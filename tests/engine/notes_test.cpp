@@ -62,7 +62,7 @@ TEST(NoteKindNames, AreTheMachineNames) {
         {NoteKind::MissingOperand, "missing-operand"}, {NoteKind::LeftOver, "left-over"},
         {NoteKind::EarlierLeftOver, "earlier-left-over"}, {NoteKind::UnmatchedClose, "unmatched-close"},
         {NoteKind::ExtraArgument, "extra-argument"}, {NoteKind::DroppedOperand, "dropped-operand"},
-        {NoteKind::HiddenError, "hidden-error"}, {NoteKind::IntegerWrapped, "integer-wrapped"},
+        {NoteKind::HiddenError, "hidden-error"}, {NoteKind::IntegerWrapped, "integer-wrapped"}, {NoteKind::UnclosedGroup, "unclosed-group"},
     };
     for (const auto& [kind, name] : names) EXPECT_EQ(NoteKindName(kind), name);
 }
