@@ -31,6 +31,28 @@ void AppendEscape(std::string& out, char c) {
     out.push_back(Hex[byte & 0x0F]);
 }
 
+void AppendCount(std::string& out, std::size_t count) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+    out.append(digits, end);
+}
+
+void AppendNotes(std::string& out, std::span<const Note> notes, std::size_t notesNotKept) {
+    out.append(",\"notes\":[");
+    for (const Note& note : notes) {
+        if (&note != notes.data()) out.push_back(',');
+        out.append("{\"kind\":\"").append(NoteKindName(note.kind)).append("\",\"at\":");
+        AppendCount(out, note.at);
+        out.append(",\"text\":");
+        AppendString(out, NoteText(note));
+        out.push_back('}');
+    }
+    out.push_back(']');
+    if (notesNotKept == 0) return;
+    out.append(",\"notes_not_kept\":");
+    AppendCount(out, notesNotKept);
+}
+
 }  // namespace
 
 void AppendString(std::string& out, std::string_view latin1) {
@@ -60,7 +82,8 @@ void AppendNumber(std::string& out, double value) {
     out.append(digits, result.ptr);
 }
 
-void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message) {
+void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message,
+                std::span<const Note> notes, std::size_t notesNotKept) {
     out.append("{\"text\":");
     AppendString(out, text);
     out.append(",\"value\":");
@@ -68,6 +91,7 @@ void AppendLine(std::string& out, std::string_view text, double value, bool erro
     out.append(error ? ",\"error\":true" : ",\"error\":false");
     out.append(",\"message\":");
     AppendString(out, message);
+    if (!notes.empty() || notesNotKept != 0) AppendNotes(out, notes, notesNotKept);
     out.append("}\n");
 }
 

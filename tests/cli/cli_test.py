@@ -87,7 +87,7 @@ class FilesTest(unittest.TestCase):
         rc, out, err = run("b=1", "-f", defs, "f(b)", f"--file={more}", "-f", "-", stdin=b"b*2\n")
         self.assertEqual(rc, 0)  # the last line, from standard input, succeeded
         self.assertEqual(out, b"1\nf := x*x+1\n3\n10\n10\n0\n6\n")
-        self.assertEqual(err, b"mintor: Syntax Error: var x\n")
+        self.assertEqual(err, more.encode() + b":2: Syntax Error: var x\n")
         rc, _, _ = run("-f", more)
         self.assertEqual(rc, 1)
         rc, _, _ = run("x", "-f", self.write("empty.txt", b""))  # an empty file changes no status
@@ -122,11 +122,11 @@ class BatchTest(unittest.TestCase):
         rc, out, err = run(stdin=b"a=2\na*3\r\nx\n\nchr(65)")  # CR LF, empty line, no final LF
         self.assertEqual(rc, 0)
         self.assertEqual(out, b"2\n6\n0\n0\nA\t0x41\t 65\n")
-        self.assertEqual(err, b"mintor: Syntax Error: var x\n")
+        self.assertEqual(err, b"<stdin>:3: Syntax Error: var x\n")
 
     def test_messages_stay_in_order_when_both_streams_share_a_file(self):
         _, out, _ = run(stdin=b"1\nx\n2\n", merge_stderr=True)
-        self.assertEqual(out, b"1\n0\nmintor: Syntax Error: var x\n2\n")
+        self.assertEqual(out, b"1\n0\n<stdin>:2: Syntax Error: var x\n2\n")
 
     def test_lines_across_read_blocks_arrive_whole(self):
         numbers = [str(i * 7919) for i in range(60000)]  # far more than one block

@@ -63,7 +63,7 @@ class QuitTest(PromptSession):
         for word in ["quit", "  exit "]:
             with self.subTest(word=word):
                 session = self.start()
-                self.assertRegex(session.before, r"^mintor \d+\.\d+\S* - type \? .*\r\n$")
+                self.assertRegex(session.before, r"^mintor \d+\.\d+\S* - type help for .*, \? for .*\r\n$")
                 self.evaluate(session, "quit=3", "3")  # a word of its own only when alone
                 self.end(session, word)
 
@@ -76,7 +76,7 @@ class QuitTest(PromptSession):
 class HistoryTest(PromptSession):
     def test_history_is_private_and_read_back_by_the_next_session(self):
         session = self.start()
-        for line, result in [("a=6", "6"), ("a*7", "42"), ("a*7", "42"), ("", "0"), ("x", "0    (Syntax Error: var x)")]:
+        for line, result in [("a=6", "6"), ("a*7", "42"), ("a*7", "42"), ("x", "0    (Syntax Error: var x)")]:
             self.evaluate(session, line, result)
         self.end(session)
         self.assertEqual(stat.S_IMODE(os.stat(self.history).st_mode), 0o600)
