@@ -2,6 +2,7 @@
 """End-to-end tests of the mintor binary, whose path is in $MINTOR."""
 import json
 import os
+import select
 import subprocess
 import tempfile
 import unittest
@@ -22,6 +23,21 @@ def run(*args, stdin=b"", merge_stderr=False):
         check=False,
     )
     return done.returncode, done.stdout, done.stderr
+
+
+def read_line(stream, timeout=10):
+    """Reads one line from a pipe, waiting at most timeout seconds for each
+    piece: a line held back in the writer's buffer would never come."""
+    got = b""
+    while not got.endswith(b"\n"):
+        ready, _, _ = select.select([stream], [], [], timeout)
+        if not ready:
+            raise AssertionError(f"no whole line within {timeout} s, got {got!r}")
+        piece = os.read(stream.fileno(), 4096)
+        if not piece:
+            raise AssertionError(f"end of output after {got!r}")
+        got += piece
+    return got
 
 
 def run_json(*args):
@@ -53,6 +69,8 @@ class ArgumentsTest(unittest.TestCase):
         rc, out, _ = run("--help")
         self.assertEqual(rc, 0)
         self.assertTrue(out.startswith(b"Usage: mintor"))
+        for words in [b"--strict", b"--quiet", b"The language in brief", b"man mintor", b"int(3e9) is -1294967296"]:
+            self.assertIn(words, out)
         rc, out, _ = run("--version")
         self.assertEqual(rc, 0)
         self.assertRegex(out, rb"^mintor \d+\.\d+")
@@ -102,6 +120,15 @@ class FilesTest(unittest.TestCase):
                 self.assertEqual((rc, out), (2, b""))
                 self.assertEqual(err, b"mintor: cannot open '" + bad.encode() + b"': " + reason + b"\n")
 
+    def test_a_byte_order_mark_before_the_first_line_is_skipped(self):
+        marked = self.write("marked.txt", b"\xef\xbb\xbf2*3\n\xef\xbb\xbf1\n")  # only the first one
+        rc, out, err = run("-f", marked)
+        self.assertEqual((rc, out), (1, b"6\n0\n"))
+        where = marked.encode() + b":2: "
+        self.assertEqual(err, where + '"\ufeff" (U+FEFF) has no Latin-1 form\n'.encode() + where + b"Syntax Error: var \n")
+        rc, out, _ = run(stdin=b"\xef\xbb\xbf7\n")
+        self.assertEqual((rc, out), (0, b"7\n"))
+
     def test_file_option_needs_a_name(self):
         for args in [["-f"], ["--file"], ["--file="]]:
             with self.subTest(args=args):
@@ -135,6 +162,30 @@ class BatchTest(unittest.TestCase):
         rc, out, _ = run(stdin=stdin)
         self.assertEqual(rc, 0)
         self.assertEqual(out.decode().split("\n"), numbers + ["50000", ""])
+
+
+class CoprocessTest(unittest.TestCase):
+    """A program drives mintor through a pipe pair, as it would drive bc:
+    each answer must come before the next line is written."""
+
+    def converse(self, args, exchanges):
+        with subprocess.Popen([MINTOR, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE) as calculator:
+            for line, answer, message in exchanges:
+                calculator.stdin.write(line + b"\n")
+                calculator.stdin.flush()
+                self.assertEqual(read_line(calculator.stdout), answer)
+                if message:
+                    self.assertEqual(read_line(calculator.stderr), message)
+            calculator.stdin.close()
+            self.assertEqual(calculator.wait(timeout=10), 1)
+
+    def test_each_line_is_answered_before_the_next_is_written(self):
+        self.converse([], [(b"a=6", b"6\n", None), (b"x", b"0\n", b"<stdin>:2: Syntax Error: var x\n"),
+                           (b"a*7", b"42\n", None), (b"y", b"0\n", b"<stdin>:4: Syntax Error: var y\n")])
+        self.converse(["-f", "-"], [(b"1+1", b"2\n", None), (b"x", b"0\n", None)])
+        self.converse(["--json"], [(b"2*3", b'{"text":"6","value":6,"error":false,"message":""}\n', None),
+                                   (b"x", b'{"text":"0","value":0,"error":true,"message":"Syntax Error: var x"}\n', None)])
 
 
 class JsonTest(unittest.TestCase):
@@ -240,6 +291,17 @@ class ExitStatusTest(unittest.TestCase):
             with self.subTest(args=args, stdin=stdin):
                 rc, _, _ = run(*args, stdin=stdin)
                 self.assertEqual(rc, status)
+
+    def test_a_mistyped_long_option_names_the_nearest(self):
+        cases = [("--jsno", "--json"), ("--quite", "--quiet"), ("--stric", "--strict"), ("--ver", "--version"),
+                 ("--files=a.txt", "--file"), ("--Latin1", "--latin1")]
+        for typed, nearest in cases:
+            with self.subTest(typed=typed):
+                rc, out, err = run(typed, "1")
+                self.assertEqual((rc, out), (2, b""))
+                self.assertIn(f"mintor: unknown option '{typed}'; did you mean '{nearest}'?\n".encode(), err)
+        _, _, err = run("--bogus")  # nothing near: the hint for formulas stays
+        self.assertIn(b"unknown option '--bogus' (use '--' before", err)
 
     def test_usage_errors(self):
         for args in [["--bogus"], ["-x+5"], ["1", "-x"], ["-"]]:
