@@ -229,6 +229,23 @@ class JsonTest(unittest.TestCase):
         self.assertIn("@  §  ?\n", objects[2]["text"])
 
 
+class StrictTest(unittest.TestCase):
+    def test_strict_stops_after_the_first_line_that_fails(self):
+        cases = [  # (arguments, stdin, output, status)
+            (["--strict", "1", "x", "2"], b"", b"1\n0\n", 1),
+            (["--strict", "-f", "-", "5"], b"1\nx\n3\n", b"1\n0\n", 1),  # no later line, no later source
+            (["--strict"], b"1\n0/0\n3\n", b"1\nSyntax Error: value\n", 1),
+            (["--strict", "--json", "x", "2"], b"", b'{"text":"0","value":0,"error":true,"message":"Syntax Error: var x"}\n', 1),
+            (["--strict", "a=1;x;a", "2"], b"", b"1\n2\n", 0),  # the line's last statement counts
+            (["--strict"], b"1\n2\n", b"1\n2\n", 0),
+            (["1", "x", "2"], b"", b"1\n0\n2\n", 0),  # without it every line runs
+        ]
+        for args, stdin, output, status in cases:
+            with self.subTest(args=args, stdin=stdin):
+                rc, out, _ = run(*args, stdin=stdin)
+                self.assertEqual((out, rc), (output, status))
+
+
 class TextEdgeTest(unittest.TestCase):
     def test_utf8_section_sign_is_the_status_command(self):
         rc, out, _ = run("§".encode("utf-8"))
