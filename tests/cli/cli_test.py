@@ -10,6 +10,8 @@ import unittest
 MINTOR = os.environ.get("MINTOR", "mintor")
 
 STATUS_LINE = b"FIX = -1    RAD    DEC"
+# The second ")" closes no group: the result is 9, with one note at its index.
+STRAY_CLOSE, STRAY_CLOSE_AT = "(1 + 2)) * 3", 7
 
 
 def run(*args, stdin=b"", merge_stderr=False):
@@ -229,6 +231,72 @@ class JsonTest(unittest.TestCase):
         self.assertIn("@  §  ?\n", objects[2]["text"])
 
 
+class NotesTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+
+    def json_notes(self, *lines):
+        """Each line's notes as --json gives them, and notes_not_kept."""
+        _, objects = run_json(*lines)
+        return [(o.get("notes", []), o.get("notes_not_kept", 0)) for o in objects]
+
+    def test_json_adds_notes_after_the_fields_only_where_there_are_some(self):
+        _, out, _ = run("--json", "1+2", STRAY_CLOSE)
+        clean, noted = out.decode().splitlines()
+        self.assertEqual(clean, '{"text":"3","value":3,"error":false,"message":""}')  # as before notes
+        noted = json.loads(noted)
+        self.assertEqual(list(noted), ["text", "value", "error", "message", "notes"])
+        self.assertEqual(noted["text"], "9")
+        [note] = noted["notes"]
+        self.assertEqual((list(note), note["kind"], note["at"]), (["kind", "at", "text"], "unmatched-close", STRAY_CLOSE_AT))
+        self.assertTrue(note["text"])
+
+    def test_messages_begin_with_the_file_line_and_column(self):
+        lines = ["1", STRAY_CLOSE, "a=1;b=c;d"]  # the last one fails
+        notes = self.json_notes(*lines)
+        path = os.path.join(self.folder, "rates.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+        def in_file(name):
+            return lambda number, column=None: f"{name}:{number}:" + (f"{column}:" if column else "") + " "
+
+        def expected(where):
+            text = ""
+            for number, (line_notes, _) in enumerate(notes, 1):
+                if number == 3:
+                    text += where(number) + "Syntax Error: var d\n"
+                text += "".join(f"{where(number, note['at'] + 1)}note: {note['text']}\n" for note in line_notes)
+            return text.encode("utf-8")
+
+        stdin = "\n".join(lines).encode()
+        for args, stdin, where in [(lines, b"", lambda number, column=None: "mintor: "),
+                                   (["-f", path], b"", in_file(path)),
+                                   ([], stdin, in_file("<stdin>")),
+                                   (["-f", "-"], stdin, in_file("<stdin>"))]:
+            with self.subTest(args=args):
+                rc, out, err = run(*args, stdin=stdin)
+                self.assertEqual((rc, out), (1, b"1\n9\n0\n"))
+                self.assertEqual(err, expected(where))
+        self.assertIn(f"{path}:2:{STRAY_CLOSE_AT + 1}: note: ".encode(), run("-f", path)[2])
+
+    def test_notes_beyond_those_kept_are_counted(self):
+        line = "1" + ")" * 20
+        [(kept, more)] = self.json_notes(line)
+        self.assertGreater(more, 0)
+        _, _, err = run(line)
+        self.assertEqual(err.decode().splitlines(), [f"mintor: note: {n['text']}" for n in kept] +
+                         [f"mintor: note: and {more} more notes"])
+
+    def test_quiet_hides_the_notes_but_not_the_errors(self):
+        rc, out, err = run("-q", STRAY_CLOSE, "a=1;b=c;d")
+        self.assertEqual((rc, out, err), (1, b"9\n0\n", b"mintor: Syntax Error: var d\n"))
+        _, objects = run_json("--quiet", STRAY_CLOSE)
+        self.assertEqual(len(objects[0]["notes"]), 1)  # data a program asked for stays
+
+
 class StrictTest(unittest.TestCase):
     def test_strict_stops_after_the_first_line_that_fails(self):
         cases = [  # (arguments, stdin, output, status)
@@ -236,7 +304,9 @@ class StrictTest(unittest.TestCase):
             (["--strict", "-f", "-", "5"], b"1\nx\n3\n", b"1\n0\n", 1),  # no later line, no later source
             (["--strict"], b"1\n0/0\n3\n", b"1\nSyntax Error: value\n", 1),
             (["--strict", "--json", "x", "2"], b"", b'{"text":"0","value":0,"error":true,"message":"Syntax Error: var x"}\n', 1),
-            (["--strict", "a=1;x;a", "2"], b"", b"1\n2\n", 0),  # the line's last statement counts
+            (["--strict", "1", STRAY_CLOSE, "2"], b"", b"1\n9\n", 1),  # a line with a note stops it too
+            (["--strict", "--quiet", STRAY_CLOSE, "2"], b"", b"9\n", 1),  # even where the note is not shown
+            (["--strict", "a=1;x;a", "2"], b"", b"1\n", 1),  # a failed statement before ";" is a note
             (["--strict"], b"1\n2\n", b"1\n2\n", 0),
             (["1", "x", "2"], b"", b"1\n0\n2\n", 0),  # without it every line runs
         ]

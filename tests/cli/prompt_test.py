@@ -97,6 +97,23 @@ class HelpTest(PromptSession):
         self.end(session)
 
 
+class NotesTest(PromptSession):
+    STRAY_CLOSE, AT = "(1 + 2)) * 3", 7  # the second ")" closes no group
+
+    def test_a_caret_under_the_line_marks_the_note_before_the_result(self):
+        session = self.start()
+        session.sendline(self.STRAY_CLOSE)
+        session.expect_exact(self.STRAY_CLOSE + "\r\n" + " " * (len(PROMPT) + self.AT) + "^ note: ")
+        session.expect_exact("\r\n9\r\n" + PROMPT)
+        self.end(session)
+
+    def test_quiet_shows_no_notes(self):
+        session = self.start("--quiet")
+        self.evaluate(session, self.STRAY_CLOSE, "9")
+        self.assertNotIn("note", session.before)
+        self.end(session)
+
+
 class HistoryTest(PromptSession):
     def test_history_is_private_and_read_back_by_the_next_session(self):
         session = self.start()
