@@ -297,6 +297,18 @@ class NotesTest(unittest.TestCase):
         self.assertEqual(len(objects[0]["notes"]), 1)  # data a program asked for stays
 
 
+    def test_strict_stops_after_a_line_with_a_note(self):
+        cases = [  # (arguments, output)
+            (["--strict", "1", STRAY_CLOSE, "2"], b"1\n9\n"),
+            (["--strict", "--quiet", STRAY_CLOSE, "2"], b"9\n"),  # even where the note is not shown
+            (["--strict", "a=1;x;a", "2"], b"1\n"),  # the failed statement before ";" is a note
+        ]
+        for args, output in cases:
+            with self.subTest(args=args):
+                rc, out, _ = run(*args)
+                self.assertEqual((out, rc), (output, 1))
+
+
 class StrictTest(unittest.TestCase):
     def test_strict_stops_after_the_first_line_that_fails(self):
         cases = [  # (arguments, stdin, output, status)
@@ -304,9 +316,6 @@ class StrictTest(unittest.TestCase):
             (["--strict", "-f", "-", "5"], b"1\nx\n3\n", b"1\n0\n", 1),  # no later line, no later source
             (["--strict"], b"1\n0/0\n3\n", b"1\nSyntax Error: value\n", 1),
             (["--strict", "--json", "x", "2"], b"", b'{"text":"0","value":0,"error":true,"message":"Syntax Error: var x"}\n', 1),
-            (["--strict", "1", STRAY_CLOSE, "2"], b"", b"1\n9\n", 1),  # a line with a note stops it too
-            (["--strict", "--quiet", STRAY_CLOSE, "2"], b"", b"9\n", 1),  # even where the note is not shown
-            (["--strict", "a=1;x;a", "2"], b"", b"1\n", 1),  # a failed statement before ";" is a note
             (["--strict"], b"1\n2\n", b"1\n2\n", 0),
             (["1", "x", "2"], b"", b"1\n0\n2\n", 0),  # without it every line runs
         ]
