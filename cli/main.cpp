@@ -6,11 +6,11 @@
 
 #include "batch.h"
 #include "calculator.h"
+#include "help_text.h"
 #include "input_files.h"
 #include "options.h"
 #include "output.h"
 #include "repl.h"
-#include "help_text.h"
 #include "report.h"
 
 namespace {

@@ -61,10 +61,18 @@ std::string_view Trimmed(std::string_view line) {
     return line.substr(first, line.find_last_not_of(Blanks) - first + 1);
 }
 
-// "quit" or "exit", with nothing but blanks around it.
-bool IsQuit(std::string_view line) {
+// What a line typed at the prompt asks for. Only here are "quit", "exit"
+// and "help" words of their own, alone on a line but for blanks; and only
+// here is an empty line nothing at all, where to the language it is a line
+// whose result is 0, which would also overwrite "@".
+enum class Typed { Nothing, Quit, Help, Formula };
+
+Typed Classify(std::string_view line) {
     line = Trimmed(line);
-    return line == "quit" || line == "exit";
+    if (line.empty()) return Typed::Nothing;
+    if (line == "quit" || line == "exit") return Typed::Quit;
+    if (line == "help") return Typed::Help;
+    return Typed::Formula;
 }
 
 // The message stands beside the result, so a "0" is never left unexplained;
@@ -85,13 +93,13 @@ void WriteResult(OutputSink& out, OutputSink& errors, const Calculator& calculat
     out.EndLine();
 }
 
-}  // namespace
-
 void WriteWarning(OutputSink& errors, const std::string& warning) {
     if (warning.empty()) return;
     errors.Append("mintor: " + warning + "\n");
     errors.EndLine();
 }
+
+}  // namespace
 
 int RunInteractive(Calculator& calculator, const Options& options) {
     ChooseCharacterEncoding(options.passBytes);
@@ -118,12 +126,11 @@ int RunInteractive(Calculator& calculator, const Options& options) {
             out.Append("\n");  // Ctrl-D leaves the cursor after the prompt
             break;
         }
-        // Here an empty line is only a new prompt; to the language it is a
-        // line whose result is 0, which would also overwrite "@".
-        if (Trimmed(line.get()).empty()) continue;
-        if (IsQuit(line.get())) break;
+        const Typed typed = Classify(line.get());
+        if (typed == Typed::Nothing) continue;
+        if (typed == Typed::Quit) break;
         WriteWarning(errors, history.Record(line.get()));
-        if (Trimmed(line.get()) == "help") {
+        if (typed == Typed::Help) {
             out.Append(LanguageSummary());
             out.Flush();
             continue;
