@@ -57,6 +57,9 @@ struct Note {
     // The name, function or message the note concerns, or empty; valid
     // until the next call into the engine.
     std::string_view subject;
+    // The user function in whose body it arose (at is then the call in the
+    // line), or empty; valid as long as subject.
+    std::string_view function = {};
 };
 
 // The kind's name for machine-readable output ("missing-operand", ...).

@@ -100,6 +100,21 @@ void Machine::EnterKeywords() {
 }
 
 // Keywords match in any letter case. name is letters and digits.
+// How many arguments the function a code applies takes; 0 for a code that
+// is no function.
+int Machine::ArityOf(OpCode code) {
+    if (code == op::Pow) return 2;
+    if (code == op::Call) return 1;
+    return KeywordName(code).empty() ? 0 : 1;
+}
+
+std::string_view Machine::KeywordName(OpCode code) {
+    for (const Keyword& keyword : Keywords) {
+        if (keyword.code == code) return keyword.name;
+    }
+    return {};
+}
+
 const OpCode* Machine::FindKeyword(std::string_view name) {
     if (name.empty() || name.size() > LongestKeyword) return nullptr;
     std::uint64_t key = PackedKey(name);
@@ -152,15 +167,15 @@ void Machine::ApplyFunction(OpCode code) {
         case op::Log: PushValue(crmath::Log(PopValue())); return;
         case op::Log10: PushValue(crmath::Log10(PopValue())); return;
         case op::Abs: PushValue(std::fabs(PopValue())); return;
-        case op::Int: PushValue(IntegerOf(PopValue())); return;
+        case op::Int: PushValue(NotedInteger(PopValue(), SignedLimit)); return;
         case op::Fract: {
             double x = PopValue();
-            PushValue(x - IntegerOf(x));
+            PushValue(x - NotedInteger(x, SignedLimit));
             return;
         }
         case op::Fak: PushValue(CountDownProduct(PopValue())); return;
         case op::Fix: {
-            std::int32_t count = IntegerOf(PopValue());
+            std::int32_t count = NotedInteger(PopValue(), SignedLimit);
             m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});
             return;
         }

@@ -35,6 +35,7 @@ constexpr std::size_t KeptBufferCapacity = std::size_t{1} << 20;
 }  // namespace
 
 Machine::Machine() {
+    m_valueStack.ReportTo(&m_notes);
     Reset();
     EnterKeywords();
     BuildHelpText();
@@ -43,7 +44,16 @@ Machine::Machine() {
 std::string_view Machine::Evaluate(std::string_view expression, const VariableNames* outerVariables) {
     m_line.calls = 0;
     m_line.callBytes = 0;
+    m_notes.Begin();
+    m_valueStack.MarkTop();
+    m_shape.depth = 0;
+    std::size_t opsAtStart = m_opStack.Height();
     EvaluateLine(expression, outerVariables, false);
+    NoteLeftOvers(opsAtStart, expression.size());
+    if (!m_notes.Empty()) {
+        if (m_bLastLineFailed) m_notes.DropHiddenErrors();
+        m_notes.Finish(expression);
+    }
     for (auto& buffer : m_lineBuffers) {
         if (buffer->capacity() > KeptBufferCapacity) std::string().swap(*buffer);
     }
@@ -58,20 +68,32 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     std::string& buffer = LineBuffer(m_nDepth);
     PrepareLine(buffer, expression);
     ++m_nDepth;
+    const std::ptrdiff_t base = m_notes.TakeBase();
 
     // Statements before the first ";" (not at the very start) run first and
-    // share this line's stacks; their texts are dropped.
+    // share this line's stacks; their texts are dropped, and so is a failure,
+    // which only a note tells.
     std::size_t start = 0;
     for (;;) {
         const char* semicolon =
             static_cast<const char*>(std::memchr(buffer.data() + start, ';', buffer.size() - start));
         if (!semicolon || semicolon == buffer.data() + start) break;
         std::size_t end = static_cast<std::size_t>(semicolon - buffer.data());
+        const std::ptrdiff_t statementBase = base + static_cast<std::ptrdiff_t>(start);
+        m_notes.GiveBase(statementBase);
         EvaluateLine(std::string_view(buffer.data() + start, end - start), nullptr, false);
+        if (m_bLastLineFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
         start = end + 1;
     }
 
     Line line{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
+    const Line* outerLine = m_pLine;
+    m_pLine = &line;
+    const NoteLog::Where outerWhere = m_notes.Enter(&line.pos, base + static_cast<std::ptrdiff_t>(start));
+    const int outerDepth = m_shape.depth;
+    const int outerBaseDepth = m_shape.baseDepth;
+    m_shape.baseDepth = m_shape.depth;
+    m_shape.rereadAt = -1;
     m_opStack.Push(op::Stop);
     m_step.afterOperand = false;
     if (Scan(line) == Step::Next) {
@@ -89,6 +111,10 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
             m_nameStack.Release();
         }
     }
+    m_shape.depth = outerDepth;
+    m_shape.baseDepth = outerBaseDepth;
+    m_notes.Leave(outerWhere);
+    m_pLine = outerLine;
     --m_nDepth;
 }
 
@@ -127,7 +153,7 @@ inline void Machine::ScanNumber(Line& line) {
         PushValue(ParseNumber(std::string_view(line.text + line.pos, static_cast<std::size_t>(literal.end - line.pos))));
     }
     line.pos = literal.end - 1;
-    if (m_opStack.Count() && m_opStack.Top() == op::Negate) line.RereadAsClose(literal.end - 1);
+    if (m_opStack.Count() && m_opStack.Top() == op::Negate) RereadAsClose(line, literal.end - 1);
 }
 
 // The one precedence rule, after a step that put no operand on the stack:
@@ -141,7 +167,7 @@ inline void Machine::ApplyPrecedence(Line& line) {
     // there is none to overwrite, so nothing is rewritten there.
     if (operators::OneCharacterTraits(below).binding == operators::Binding::Product && line.pos >= 1) {
         m_opStack.Pop();
-        line.RereadAsClose(line.pos - 1);
+        RereadAsClose(line, line.pos - 1);
     }
 }
 
@@ -152,18 +178,24 @@ inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
             ScanNumber(line);
             return Step::Next;
         case ByteAction::Quote:
+            if (m_step.afterOperand) NoteDroppedOperand(line.pos, std::string_view(line.text + line.pos, 2));
             ++line.pos;
             PushValue(static_cast<double>(static_cast<signed char>(line.text[line.pos])));
             return Step::Next;
         case ByteAction::LastResult:
+            if (m_step.afterOperand) NoteDroppedOperand(line.pos, "@");
             PushValue(m_dLastResult);
             return Step::Next;
         case ByteAction::Open:
+            if (m_step.afterOperand) NoteDroppedOperand(line.pos, "(");
+            TrackOpen(line);
             OpenGroup();
             return Step::Next;
         case ByteAction::Close:
+            TrackClose(line);
             return ReduceGroup();
         case ByteAction::Comma:
+            NoteComma(line);
             return Step::Next;
         case ByteAction::Operator:
             PushOperator(c);

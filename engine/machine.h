@@ -6,6 +6,7 @@
 // line, errors included, is its result text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "evaluator.h"
 #include "name_table.h"
+#include "note_log.h"
 #include "opcode.h"
 #include "operator_table.h"
 #include "stack.h"
@@ -36,8 +38,10 @@ public:
     std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
     bool LastLineFailed() const { return m_bLastLineFailed; }
     double LastResult() const { return m_dLastResult; }
-    std::span<const Note> Notes() const { return {}; }
-    std::size_t NotesNotKept() const { return 0; }
+    std::span<const Note> Notes() const { return m_notes.Notes(); }
+    std::size_t NotesNotKept() const { return m_notes.NotKept(); }
+    // Off: no notes are recorded; results are the same either way.
+    void KeepNotes(bool keep) { m_notes.Keep(keep); }
     const std::string& Message() const { return m_sMessage; }
     std::string_view Reset();
     void ForEachName(const std::function<void(std::string_view name, NameKind kind)>& visit) const;
@@ -63,6 +67,12 @@ private:
             pos = at - 1;  // the loop's step lands on it
         }
     };
+    // A ")" made by RereadAsClose closes no parenthesis of the text, so the
+    // notes' count of parentheses must tell it from a typed one.
+    void RereadAsClose(Line& line, std::ptrdiff_t at) {
+        line.RereadAsClose(at);
+        m_shape.rereadAt = at;
+    }
     enum class Step { Next, End };  // End: the line is over and m_result holds its text
 
     // loop (loop.cpp)
@@ -124,6 +134,23 @@ private:
     void WriteListing();
     void WriteStatusLine();
 
+    // what the notes learn from the scan (note_hooks.cpp)
+    void TrackOpen(const Line& line);
+    [[gnu::always_inline]] void TrackClose(const Line& line) {
+        if (line.pos != m_shape.rereadAt && --m_shape.depth < m_shape.baseDepth) NoteClose(line);
+    }
+    [[gnu::noinline]] void NoteClose(const Line& line);
+    void NoteComma(const Line& line);
+    [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
+    std::ptrdiff_t CallSite(std::string_view function) const;
+    void NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength);
+    OpCode PendingOperatorAbove(std::size_t height) const;
+    static constexpr double SignedLimit = 2147483648.0;  // 2^31: the whole part fits the integer
+    static constexpr double BitsLimit = 4294967296.0;    // 2^32: the 32 bits show the whole part
+    std::int32_t NotedInteger(double value, double limit);
+    static int ArityOf(OpCode code);
+    static std::string_view KeywordName(OpCode code);
+
     // errors (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
     // the value stack ends the line.
@@ -152,6 +179,23 @@ private:
         bool operandPushed = false;   // this character put a value on the stack
         bool afterOperand = false;    // the character before it did
     } m_step;
+
+    // The parentheses of the statements being scanned, as typed, for the
+    // notes: depth counts across the user-function bodies a statement calls,
+    // so each body's groups sit above its caller's; baseDepth is the depth
+    // at which the innermost statement began. Only the innermost Tracked
+    // levels are remembered.
+    struct Shape {
+        static constexpr int Tracked = 16;
+        int depth = 0;
+        int baseDepth = 0;
+        std::ptrdiff_t rereadAt = -1;                // the last ")" made by RereadAsClose
+        std::array<OpCode, Tracked> function{};      // the operator on top when the group opened
+        std::array<std::ptrdiff_t, Tracked> openAt{};  // the "(", in its working line
+        std::array<std::uint8_t, Tracked> commas{};
+    } m_shape;
+    NoteLog m_notes;
+    const Line* m_pLine = nullptr;  // the working line being scanned
 
     // Beyond the language's own state: the text handed back, the working
     // lines of the nested evaluations, and the bounds' counters.

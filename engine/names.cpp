@@ -42,6 +42,7 @@ Machine::Step Machine::HandleName(Line& line) {
     while (end < line.length && IsLetterOrDigit(line.text[end])) ++end;
     std::string_view name(line.text + line.pos, static_cast<std::size_t>(end - line.pos));
     if (name.empty()) return Fail("var ", name, false);
+    if (m_step.afterOperand) NoteDroppedOperand(line.pos, name);
     line.pos = end - 1;
 
     if (const OpCode* code = FindKeyword(name)) {
@@ -121,10 +122,15 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     double keptX = hadX ? *outerX : 0.0;
     m_variables.Set(Parameter) = argument;
 
+    // Notes from the body are placed at this call; a body that fails
+    // answers 0, which only a note tells.
+    m_notes.EnterCall(name, CallSite(name));
     StackSeal ops = m_opStack.Seal();
-    StackSeal values = m_valueStack.Seal();
+    ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
     EvaluateLine(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, true);
+    if (m_bLastLineFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
+    m_notes.LeaveCall();
     value = ReadDecimal(m_result);
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);

@@ -1,5 +1,56 @@
 // The notes' names and texts, for the front ends.
+#include <string>
+
 #include "evaluator.h"
+
+namespace {
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The integer IntegerOf gives for the value written in the subject, which
+// is its shortest exact form.
+std::string IntegerText(std::string_view valueText) {
+    double value = ReadDecimal(valueText);
+    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return "0";
+    auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+    return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(whole)));
+}
+
+std::string ExtraArgumentText(std::string_view function) {
+    bool pow = function.size() == 3 && (function[0] | 0x20) == 'p' && (function[1] | 0x20) == 'o' &&
+               (function[2] | 0x20) == 'w';
+    std::string name = function.empty() ? std::string("the function") : std::string(function);
+    return name + (pow ? " takes two arguments" : " takes one argument") + "; the others are left on the stack";
+}
+
+std::string WrappedText(std::string_view value) {
+    std::string integer = IntegerText(value);
+    std::string text = std::string(value) + " is outside the 32-bit range; its integer ";
+    return text + (integer == "0" ? "became 0" : "wrapped to " + integer);
+}
+
+std::string KindText(const Note& note) {
+    switch (note.kind) {
+        case NoteKind::MissingOperand:
+            return "missing operand: the largest double, 1.797693134862316e+308, was used";
+        case NoteKind::LeftOver:
+            return std::string(note.subject) + " left for the next line";
+        case NoteKind::EarlierLeftOver:
+            return "the value " + std::string(note.subject) + ", left by an earlier line, was used";
+        case NoteKind::UnmatchedClose:
+            return "')' closes no group";
+        case NoteKind::ExtraArgument:
+            return ExtraArgumentText(note.subject);
+        case NoteKind::DroppedOperand:
+            return "no operator before " + Quoted(note.subject) + ": the operand before it is dropped";
+        case NoteKind::HiddenError:
+            if (note.function.empty()) return "a statement before ';' failed: " + std::string(note.subject);
+            return std::string(note.subject);
+        case NoteKind::IntegerWrapped:
+            return WrappedText(note.subject);
+    }
+    return std::string(NoteKindName(note.kind));
+}
+}  // namespace
 
 std::string_view NoteKindName(NoteKind kind) {
     switch (kind) {
@@ -15,8 +66,9 @@ std::string_view NoteKindName(NoteKind kind) {
     return "note";
 }
 
+// A note from a user function's body says so first: its place is the call.
 std::string NoteText(const Note& note) {
-    std::string text(NoteKindName(note.kind));
-    if (!note.subject.empty()) text.append(": ").append(note.subject);
-    return text;
+    std::string text = KindText(note);
+    if (note.function.empty()) return text;
+    return "in " + std::string(note.function) + ": " + text;
 }

@@ -66,17 +66,17 @@ void Machine::FormatResult(double value) {
     switch (m_nOutputMode) {
         case op::Hex:
             m_result.append("0x");
-            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(IntegerOf(value)), 16).ptr;
+            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(NotedInteger(value, BitsLimit)), 16).ptr;
             Append(m_result, buffer, end);
             return;
         case op::Bin:
-            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(IntegerOf(value)), 2).ptr;
+            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(NotedInteger(value, BitsLimit)), 2).ptr;
             Append(m_result, buffer, end);
             return;
         case op::Chr: {
             // Character, tab, hexadecimal code, tab, decimal code. A character
             // code of 0 ends the text there, so it stays empty.
-            std::int32_t n = IntegerOf(value);
+            std::int32_t n = NotedInteger(value, BitsLimit);
             char character = static_cast<char>(static_cast<std::uint32_t>(n) & 0xFF);
             if (character == '\0') return;
             m_result.push_back(character);

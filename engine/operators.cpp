@@ -54,16 +54,16 @@ bool Machine::ApplyOperator(OpCode code, OpCode below) {
     }
     switch (code) {
         case '%': {
-            std::int32_t b = IntegerOf(PopValue());
-            std::int32_t a = IntegerOf(PopValue());
+            std::int32_t b = NotedInteger(PopValue(), SignedLimit);
+            std::int32_t a = NotedInteger(PopValue(), SignedLimit);
             // No defined remainder here: the missing value makes the line's check fail.
             if (b == 0 || (a == INT32_MIN && b == -1)) PushValue(ValueStack::Missing);
             else PushValue(a % b);
             return true;
         }
         case '&': case '|': case '^': {
-            std::int32_t b = IntegerOf(PopValue());
-            std::int32_t a = IntegerOf(PopValue());
+            std::int32_t b = NotedInteger(PopValue(), BitsLimit);
+            std::int32_t a = NotedInteger(PopValue(), BitsLimit);
             PushValue(code == '&' ? (a & b) : code == '|' ? (a | b) : (a ^ b));
             return true;
         }
@@ -88,7 +88,7 @@ bool Machine::ApplyOperator(OpCode code, OpCode below) {
             }
             return true;
         case '~':
-            PushValue(~IntegerOf(PopValue()));
+            PushValue(~NotedInteger(PopValue(), BitsLimit));
             return true;
         case op::Negate:
             PushValue(-PopValue());

@@ -37,9 +37,14 @@ public:
     // The entry under the top one, when there are two.
     T BelowTopOr(T whenNone) const { return m_top - m_floor >= 2 ? m_top[-2] : whenNone; }
     std::size_t Count() const { return static_cast<std::size_t>(m_top - m_floor); }
-    void Clear() { m_top = m_floor; }
+    void Clear() {
+        m_top = m_floor;
+        if (m_mark > m_top) m_mark = m_top;
+    }
 
     std::size_t Height() const { return static_cast<std::size_t>(m_top - m_items.get()); }
+    // The entry at a height below Height(), sealed or not.
+    T At(std::size_t height) const { return m_items[height]; }
     StackSeal Seal() {
         StackSeal seal{Height(), static_cast<std::size_t>(m_floor - m_items.get())};
         m_floor = m_top;
@@ -51,25 +56,37 @@ public:
     }
     void Release() {
         m_items.reset();
-        m_top = m_floor = m_end = nullptr;
+        m_top = m_floor = m_mark = m_end = nullptr;
     }
+
+    // A mark between the floor and the top, for an owner that wants to
+    // know when an entry pushed before some moment is taken: the entries
+    // below it were there when it was set. Pops do not move it; the owner
+    // lowers it when it takes an entry from under it. Growing keeps it.
+    void MarkTop() { m_mark = m_top; }
+    std::ptrdiff_t AboveMark() const { return m_top - m_mark; }
+    std::size_t MarkHeight() const { return static_cast<std::size_t>(m_mark - m_items.get()); }
+    void SetMarkHeight(std::size_t height) { m_mark = m_items.get() + height; }
 
 private:
     [[gnu::noinline]] void Grow() {
         std::size_t height = Height();
         std::size_t floor = static_cast<std::size_t>(m_floor - m_items.get());
+        std::size_t mark = MarkHeight();
         std::size_t capacity = height < 16 ? 32 : height * 2;
         std::unique_ptr<T[]> items(new T[capacity]);
         std::copy(m_items.get(), m_top, items.get());
         m_items = std::move(items);
         m_top = m_items.get() + height;
         m_floor = m_items.get() + floor;
+        m_mark = m_items.get() + mark;
         m_end = m_items.get() + capacity;
     }
 
     std::unique_ptr<T[]> m_items;
     T* m_top = nullptr;    // one past the top entry
     T* m_floor = nullptr;  // the seal: entries below it are out of reach
+    T* m_mark = nullptr;   // see MarkTop; null only while m_items is
     T* m_end = nullptr;
 };
 

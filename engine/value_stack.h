@@ -1,10 +1,16 @@
 // The value stack, with the value check's memory: whether the value on top
 // is known to pass the check. Every change of the top goes through here, so
 // that knowledge can never outlive the value it was about.
+//
+// It also tells the line's notes when a value is taken that the line did not
+// push: the missing value of an empty stack, or a value an earlier line left.
+// Those are the values below the mark set at the start of each line, so the
+// pops check the mark where they would check the floor, at the same cost.
 #pragma once
 
 #include <cstddef>
 
+#include "note_log.h"
 #include "stack.h"
 
 class ValueStack {
@@ -27,14 +33,14 @@ public:
     // The missing value when the stack is empty.
     double Pop() {
         m_topChecked = false;
-        return m_items.PopOr(Missing);
+        return m_items.AboveMark() > 0 ? m_items.Pop() : TakeFromBelowMark();
     }
 
     // Pops b, then a, and pushes combine(a, b), as Pop and Push would; with
     // two values on the stack, in place.
     template <typename Combine>
     [[gnu::always_inline]] void CombineTopTwo(Combine&& combine) {
-        if (m_items.Count() >= 2) {
+        if (m_items.AboveMark() >= 2) {
             double b = m_items.Pop();
             double& a = m_items.Top();
             a = combine(a, b);
@@ -60,20 +66,47 @@ public:
         m_items.Clear();
         m_topChecked = false;
     }
-    StackSeal Seal() {
+    // Everything below the seal is also below the mark while it holds.
+    struct Seal {
+        StackSeal items;
+        std::size_t markHeight;
+    };
+    Seal SealOff() {
         m_topChecked = false;
-        return m_items.Seal();
+        Seal seal{m_items.Seal(), m_items.MarkHeight()};
+        m_items.MarkTop();
+        return seal;
     }
-    void Unseal(StackSeal seal) {
-        m_items.Unseal(seal);
+    void Unseal(Seal seal) {
+        m_items.Unseal(seal.items);
+        m_items.SetMarkHeight(seal.markHeight);
         m_topChecked = false;
     }
+
+    // The values now on the stack become an earlier line's.
+    void MarkTop() { m_items.MarkTop(); }
+    // How many values the line pushed and left.
+    std::size_t AboveMark() const { return static_cast<std::size_t>(m_items.AboveMark()); }
+    void ReportTo(NoteLog* notes) { m_pNotes = notes; }
     void Release() {
         m_items.Release();
         m_topChecked = false;
     }
 
 private:
+    // The rare side of Pop: at the mark.
+    [[gnu::noinline]] double TakeFromBelowMark() {
+        if (m_items.Count() == 0) {
+            m_pNotes->Add(NoteKind::MissingOperand);
+            return Missing;
+        }
+        double value = m_items.Pop();
+        m_items.MarkTop();
+        m_pNotes->AddValue(NoteKind::EarlierLeftOver, value);
+        return value;
+    }
+
     Stack<double> m_items;
     bool m_topChecked = false;
+    NoteLog* m_pNotes = nullptr;
 };

@@ -19,6 +19,28 @@ std::string Escaped(std::string_view text) {
     return out + "\"";
 }
 
+// The notes as a table writes them: KIND@OFFSET ... +N, or "-".
+std::string NotesField(const Evaluator& engine) {
+    std::string out;
+    for (const Note& note : engine.Notes()) {
+        if (!out.empty()) out += ' ';
+        out.append(NoteKindName(note.kind)).append("@").append(std::to_string(note.at));
+    }
+    if (engine.NotesNotKept()) out += (out.empty() ? "+" : " +") + std::to_string(engine.NotesNotKept());
+    return out.empty() ? "-" : out;
+}
+
+// Blanks between a table's notes are not significant.
+std::string SingleSpaced(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 void AddClause(std::string& out, const std::string& clause) {
     if (!out.empty()) out += "; ";
     out += clause;
@@ -39,6 +61,10 @@ std::string Mismatch(const TableLine& row, const Evaluator& engine, std::string_
     }
     if (row.message && engine.Message() != *row.message) {
         AddClause(out, "message " + Shown(engine.Message()) + ", want " + Shown(*row.message));
+    }
+    if (row.notes) {
+        std::string notes = NotesField(engine);
+        if (notes != SingleSpaced(*row.notes)) AddClause(out, "notes " + notes + ", want " + SingleSpaced(*row.notes));
     }
     return out;
 }

@@ -70,6 +70,11 @@ TableLine ParseLine(std::string line, int lineNumber) {
     parsed.failed = line.compare(split, 4, " =! ") == 0;
     parsed.input = ExpandField(Trim(std::string_view(line).substr(0, split)));
     std::string_view rest = std::string_view(line).substr(split + 4);
+    std::size_t notes = rest.find(" ## ");
+    if (notes != std::string_view::npos) {
+        parsed.notes = std::string(Trim(rest.substr(notes + 4)));
+        rest = rest.substr(0, notes);
+    }
     std::size_t message = rest.find(" ;; ");
     if (message != std::string_view::npos) {
         parsed.message = ExpandField(Trim(rest.substr(message + 4)));

@@ -7,6 +7,10 @@
 //   INPUT => RESULT           the line ends normally with RESULT
 //   INPUT =! RESULT           the line's last statement ends in an error
 //   ... ;; MESSAGE            and the engine's message is then MESSAGE
+//   ... ## NOTES              and the line's notes are NOTES: each as
+//                             KIND@OFFSET (its machine name and byte offset
+//                             in the input), in order, separated by blanks,
+//                             then +N when N more were not kept; "-" for none
 // A RESULT of <any> checks only that the line ends. Fields are trimmed;
 // {N:TEXT} is TEXT repeated N times and may nest; escapes: \s space, \t,
 // \n, \\, \{, \}, \xHH any byte.
@@ -25,6 +29,7 @@ struct TableLine {
     bool failed = false;
     bool checkFailed = true;  // false: the line may fail or not
     std::optional<std::string> message;
+    std::optional<std::string> notes = std::nullopt;  // none: not checked
 };
 
 struct TableGroup {

@@ -12,6 +12,7 @@ class Line:
     def __init__(self, number, text, result, failed, message):
         self.number, self.input, self.result, self.failed, self.message = number, text, result, failed, message
         self.check_failed = True  # False: the line may fail or not
+        self.notes = None  # the "## NOTES" field as written, or None
 
 
 class Group:
@@ -72,12 +73,18 @@ def _parse_line(line, number):
     if not match:
         raise ValueError("no ' => ' or ' =! '")
     rest = line[match.end():]
+    notes = None
+    if " ## " in rest:
+        rest, notes_text = rest.split(" ## ", 1)
+        notes = notes_text.strip(" ")
     message = None
     if " ;; " in rest:
         rest, message_text = rest.split(" ;; ", 1)
         message = expand_field(message_text.strip(" "))
     result = None if rest.strip(" ") == ANY_RESULT else expand_field(rest.strip(" "))
-    return Line(number, expand_field(line[:match.start()].strip(" ")), result, match.group(1) == "=!", message)
+    parsed = Line(number, expand_field(line[:match.start()].strip(" ")), result, match.group(1) == "=!", message)
+    parsed.notes = notes
+    return parsed
 
 
 def read_table(path):

@@ -1,0 +1,98 @@
+// Recording a line's notes and placing them in the line as it was given.
+#include "note_log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+std::size_t CopyCut(char* to, std::size_t room, std::string_view text) {
+    std::size_t length = std::min(room, text.size());
+    if (length) std::memcpy(to, text.data(), length);
+    return length;
+}
+
+// The offset in expression of the byte that is at offset in the line with
+// its blanks removed; the end of expression for the ")" appended after it.
+std::size_t GivenOffset(std::string_view expression, std::size_t offset) {
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        if (expression[i] == ' ') continue;
+        if (offset == 0) return i;
+        --offset;
+    }
+    return expression.size();
+}
+}  // namespace
+
+void NoteLog::EnterCall(std::string_view function, std::ptrdiff_t site) {
+    if (m_nCalls == 0) m_nCallSite = site;
+    if (m_nCalls < MaxCalls) {
+        m_callNameLengths[m_nCalls] =
+            static_cast<std::uint8_t>(CopyCut(m_callNames[m_nCalls].data(), FunctionBytes, function));
+    }
+    ++m_nCalls;
+}
+
+std::string_view NoteLog::Function() const {
+    if (m_nCalls == 0) return {};
+    std::size_t innermost = std::min(m_nCalls, MaxCalls) - 1;
+    return {m_callNames[innermost].data(), m_callNameLengths[innermost]};
+}
+
+void NoteLog::AddAt(NoteKind kind, std::ptrdiff_t at, std::string_view subject) {
+    if (!m_bKeep) return;
+    if (m_nCount == m_notes.size()) {
+        ++m_nNotKept;
+        if (kind == NoteKind::HiddenError) ++m_nHiddenNotKept;
+        return;
+    }
+    Texts& texts = m_texts[m_nCount];
+    std::string_view function = Function();
+    std::size_t subjectLength = CopyCut(texts.subject, SubjectBytes, subject);
+    std::size_t functionLength = CopyCut(texts.function, FunctionBytes, function);
+    std::ptrdiff_t place = m_nCalls ? m_nCallSite : at;
+    m_notes[m_nCount++] = Note{kind, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(place, 0)),
+                               std::string_view(texts.subject, subjectLength),
+                               std::string_view(texts.function, functionLength)};
+}
+
+// A whole number as an integer, so that 3e9 reads 3000000000; any other
+// value in the shortest form that reads back as it.
+void NoteLog::AddValue(NoteKind kind, double value) {
+    char buffer[SubjectBytes];  // as large as it may be copied from
+    char* end;
+    if (std::fabs(value) < 1e18 && value == std::trunc(value)) {
+        end = std::to_chars(buffer, std::end(buffer), static_cast<long long>(value)).ptr;
+    } else {
+        end = std::to_chars(buffer, std::end(buffer), value).ptr;
+    }
+    Add(kind, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+void NoteLog::DropHiddenErrors() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_nCount; ++i) {
+        if (m_notes[i].kind == NoteKind::HiddenError) continue;
+        if (kept != i) {
+            m_texts[kept] = m_texts[i];
+            const Note& note = m_notes[i];
+            m_notes[kept] = Note{note.kind, note.at, std::string_view(m_texts[kept].subject, note.subject.size()),
+                                 std::string_view(m_texts[kept].function, note.function.size())};
+        }
+        ++kept;
+    }
+    m_nCount = kept;
+    m_nNotKept -= m_nHiddenNotKept;
+    m_nHiddenNotKept = 0;
+}
+
+void NoteLog::Finish(std::string_view expression) {
+    bool blankFree = expression.find(' ') == std::string_view::npos;
+    for (std::size_t i = 0; i < m_nCount; ++i) {
+        std::size_t at = m_notes[i].at;
+        at = blankFree ? std::min(at, expression.size()) : GivenOffset(expression, at);
+        m_notes[i].at = static_cast<std::uint32_t>(std::min<std::size_t>(at, std::numeric_limits<std::uint32_t>::max()));
+    }
+}

@@ -1,0 +1,110 @@
+// The notes of one line, as the machine records them: a fixed buffer of the
+// first few and a count of the rest, with their subjects copied into storage
+// of its own, so recording never allocates.
+//
+// The machine scans working lines (blanks removed, ")" appended; a ";"
+// statement is a working line of its own), so a note is first placed in the
+// blank-free text of the whole line, and mapped to the line as given only at
+// the end, for a line that has notes. A note that arises inside a user
+// function's body is placed at the call in the line, and names the function.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "evaluator.h"
+
+class NoteLog {
+public:
+    static constexpr std::size_t SubjectBytes = 96;   // longer subjects are cut there
+    static constexpr std::size_t FunctionBytes = 32;  // so are function names
+
+    NoteLog() = default;
+    NoteLog(const NoteLog&) = delete;
+    NoteLog& operator=(const NoteLog&) = delete;
+
+    // At the start of each line.
+    void Begin() {
+        m_nCount = 0;
+        m_nNotKept = 0;
+        m_nHiddenNotKept = 0;
+        m_nCalls = 0;
+        m_nPendingBase = 0;
+    }
+    bool Empty() const { return m_nCount == 0 && m_nNotKept == 0; }
+    // Off: nothing is recorded (for checking that results do not depend on it).
+    void Keep(bool keep) { m_bKeep = keep; }
+
+    // The statement being scanned: where its working line begins in the
+    // blank-free line, and the scan position, which a note without a place
+    // of its own takes. A ";" statement's base is given before it is run.
+    struct Where {
+        const std::ptrdiff_t* pos = nullptr;
+        std::ptrdiff_t base = 0;
+    };
+    void GiveBase(std::ptrdiff_t base) { m_nPendingBase = base; }
+    std::ptrdiff_t TakeBase() {
+        std::ptrdiff_t base = m_nPendingBase;
+        m_nPendingBase = 0;
+        return base;
+    }
+    Where Enter(const std::ptrdiff_t* pos, std::ptrdiff_t base) {
+        Where outer = m_where;
+        m_where = {pos, base};
+        return outer;
+    }
+    void Leave(Where outer) { m_where = outer; }
+
+    // An offset in the working line being scanned, in the blank-free line.
+    std::ptrdiff_t InLine(std::ptrdiff_t offset) const { return m_where.base + offset; }
+
+    // A user function's body: site is the call's place in the blank-free
+    // line, which counts for the outermost call only.
+    void EnterCall(std::string_view function, std::ptrdiff_t site);
+    void LeaveCall() { --m_nCalls; }
+
+    // A note at the scan position, or at an offset in the blank-free line.
+    void Add(NoteKind kind, std::string_view subject = {}) {
+        AddAt(kind, InLine(m_where.pos ? *m_where.pos : 0), subject);
+    }
+    void AddAt(NoteKind kind, std::ptrdiff_t at, std::string_view subject);
+    // With the value as its subject.
+    void AddValue(NoteKind kind, double value);
+
+    // A line that ends in an error shows that error; earlier hidden ones
+    // are then no longer news.
+    void DropHiddenErrors();
+    // Maps the offsets to the line as given; expression is that line.
+    void Finish(std::string_view expression);
+
+    std::span<const Note> Notes() const { return {m_notes.data(), m_nCount}; }
+    std::size_t NotKept() const { return m_nNotKept; }
+
+private:
+    struct Texts {
+        char subject[SubjectBytes];
+        char function[FunctionBytes];
+    };
+    static constexpr std::size_t MaxCalls = Evaluator::MaxActiveCalls + 1;
+
+    std::string_view Function() const;
+
+    std::array<Note, Evaluator::MaxNotes> m_notes{};
+    std::array<Texts, Evaluator::MaxNotes> m_texts{};
+    std::size_t m_nCount = 0;
+    std::size_t m_nNotKept = 0;
+    std::size_t m_nHiddenNotKept = 0;  // of m_nNotKept
+    bool m_bKeep = true;
+
+    Where m_where;
+    std::ptrdiff_t m_nPendingBase = 0;
+
+    // The calls active now, innermost last; the names cut to FunctionBytes.
+    std::array<std::array<char, FunctionBytes>, MaxCalls> m_callNames{};
+    std::array<std::uint8_t, MaxCalls> m_callNameLengths{};
+    std::size_t m_nCalls = 0;
+    std::ptrdiff_t m_nCallSite = 0;  // in the blank-free line
+};
