@@ -348,7 +348,7 @@ class TextEdgeTest(unittest.TestCase):
         ]
         for line, note in cases:
             with self.subTest(line=line):
-                rc, out, err = run(line)
+                rc, out, err = run("--quiet", line)  # some leave a value behind: a note of its own
                 self.assertEqual(rc, 1)
                 self.assertEqual(out, b"0\n")
                 self.assertEqual(err.decode("utf-8"), f"mintor: {note}\nmintor: Syntax Error: var \n")
