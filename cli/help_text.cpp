@@ -33,7 +33,8 @@ Options:
               A line with notes (below) also has, after the message,
                 "notes":[{"kind":"...","at":N,"text":"..."},...]
               kind: a name such as "missing-operand"; at: the index of the
-              character in the line, from 0; text: the note in English;
+              character in the line, from 0, counted in characters with
+              blanks included; text: the note in English;
               "notes_not_kept":N follows when there were more than shown.
               A line without notes has no "notes" field.
               With --json the calculator is never interactive.
