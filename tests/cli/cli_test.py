@@ -254,8 +254,9 @@ class NotesTest(unittest.TestCase):
         self.assertTrue(note["text"])
 
     def test_messages_begin_with_the_file_line_and_column(self):
-        lines = ["1", STRAY_CLOSE, "a=1;b=c;d"]  # the last one fails
+        lines = ["1", STRAY_CLOSE, "int(3e9)+x"]  # the last one fails, and has notes after its error
         notes = self.json_notes(*lines)
+        self.assertTrue(notes[2][0])
         path = os.path.join(self.folder, "rates.txt")
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
@@ -267,7 +268,7 @@ class NotesTest(unittest.TestCase):
             text = ""
             for number, (line_notes, _) in enumerate(notes, 1):
                 if number == 3:
-                    text += where(number) + "Syntax Error: var d\n"
+                    text += where(number) + "Syntax Error: var x\n"
                 text += "".join(f"{where(number, note['at'] + 1)}note: {note['text']}\n" for note in line_notes)
             return text.encode("utf-8")
 
@@ -291,11 +292,10 @@ class NotesTest(unittest.TestCase):
                          [f"mintor: note: and {more} more notes"])
 
     def test_quiet_hides_the_notes_but_not_the_errors(self):
-        rc, out, err = run("-q", STRAY_CLOSE, "a=1;b=c;d")
-        self.assertEqual((rc, out, err), (1, b"9\n0\n", b"mintor: Syntax Error: var d\n"))
+        rc, out, err = run("-q", STRAY_CLOSE, "int(3e9)+x")
+        self.assertEqual((rc, out, err), (1, b"9\n0\n", b"mintor: Syntax Error: var x\n"))
         _, objects = run_json("--quiet", STRAY_CLOSE)
         self.assertEqual(len(objects[0]["notes"]), 1)  # data a program asked for stays
-
 
     def test_strict_stops_after_a_line_with_a_note(self):
         cases = [  # (arguments, output)
