@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "count_text.h"
 #include "latin1.h"
 
 namespace json {
@@ -29,12 +30,6 @@ void AppendEscape(std::string& out, char c) {
     out.append("\\u00");
     out.push_back(Hex[byte >> 4]);
     out.push_back(Hex[byte & 0x0F]);
-}
-
-void AppendCount(std::string& out, std::size_t count) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-    out.append(digits, end);
 }
 
 void AppendNotes(std::string& out, std::span<const Note> notes, std::size_t notesNotKept) {

@@ -1,16 +1,6 @@
 #include "line_origin.h"
 
-#include <charconv>
-
-namespace {
-
-void AppendCount(std::string& out, std::size_t count) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
+#include "count_text.h"
 
 void LineOrigin::AppendPrefix(std::string& out) const {
     if (m_file.empty()) {

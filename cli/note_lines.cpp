@@ -1,7 +1,8 @@
 #include "note_lines.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "count_text.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ void AppendText(std::string& out, const Calculator& calculator, const Note& note
 
 // The engine keeps the first few notes of a line; the rest are counted.
 void AppendNotKept(std::string& out, std::size_t count) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-    out.append("and ").append(digits, end).append(count == 1 ? " more note" : " more notes");
+    out.append("and ");
+    AppendCount(out, count);
+    out.append(count == 1 ? " more note" : " more notes");
 }
 
 // Blanks as wide as the line up to at: the terminal shows each Latin-1
