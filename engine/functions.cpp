@@ -100,15 +100,9 @@ void Machine::EnterKeywords() {
 }
 
 // Keywords match in any letter case. name is letters and digits.
-// How many arguments the function a code applies takes; 0 for a code that
-// is no function.
-int Machine::ArityOf(OpCode code) {
-    if (code == op::Pow) return 2;
-    if (code == op::Call) return 1;
-    return KeywordName(code).empty() ? 0 : 1;
-}
-
+// The keyword of a function's code, or empty for a code that is none.
 std::string_view Machine::KeywordName(OpCode code) {
+    if (code == op::PowAfterComma) code = op::Pow;
     for (const Keyword& keyword : Keywords) {
         if (keyword.code == code) return keyword.name;
     }
@@ -146,7 +140,7 @@ void Machine::ApplyFunction(OpCode code) {
         case op::Acos: PushValue(FromRadians(crmath::Acos(PopValue()))); return;
         case op::Asin: PushValue(FromRadians(crmath::Asin(PopValue()))); return;
         case op::Atan: PushValue(FromRadians(crmath::Atan(PopValue()))); return;
-        case op::Pow: {
+        case op::Pow: case op::PowAfterComma: {
             double exponent = PopValue();
             double base = PopValue();
             PushValue(crmath::Pow(base, exponent));

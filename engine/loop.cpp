@@ -49,8 +49,8 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
     m_shape.depth = 0;
     std::size_t opsAtStart = m_opStack.Height();
     EvaluateLine(expression, outerVariables, false);
-    NoteLeftOvers(opsAtStart, expression.size());
-    if (!m_notes.Empty()) {
+    if (m_valueStack.AboveMark() || m_opStack.Height() > opsAtStart) NoteLeftOvers(opsAtStart, expression.size());
+    if (!m_notes.Empty()) [[unlikely]] {
         if (m_bLastLineFailed) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }
@@ -68,40 +68,28 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     std::string& buffer = LineBuffer(m_nDepth);
     PrepareLine(buffer, expression);
     ++m_nDepth;
-    const std::ptrdiff_t base = m_notes.TakeBase();
+    const std::ptrdiff_t base = m_nStatementBase;
 
-    // Statements before the first ";" (not at the very start) run first and
-    // share this line's stacks; their texts are dropped, and so is a failure,
-    // which only a note tells.
+    // Statements before the first ";" (not at the very start) run first.
     std::size_t start = 0;
-    for (;;) {
-        const char* semicolon =
-            static_cast<const char*>(std::memchr(buffer.data() + start, ';', buffer.size() - start));
-        if (!semicolon || semicolon == buffer.data() + start) break;
-        std::size_t end = static_cast<std::size_t>(semicolon - buffer.data());
-        const std::ptrdiff_t statementBase = base + static_cast<std::ptrdiff_t>(start);
-        m_notes.GiveBase(statementBase);
-        EvaluateLine(std::string_view(buffer.data() + start, end - start), nullptr, false);
-        if (m_bLastLineFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
-        start = end + 1;
-    }
+    const void* semicolon = std::memchr(buffer.data(), ';', buffer.size());
+    if (semicolon && semicolon != buffer.data()) start = RunStatementsBefore(buffer, base);
 
     Line line{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
-    const Line* outerLine = m_pLine;
-    m_pLine = &line;
-    const NoteLog::Where outerWhere = m_notes.Enter(&line.pos, base + static_cast<std::ptrdiff_t>(start));
-    const int outerDepth = m_shape.depth;
-    const int outerBaseDepth = m_shape.baseDepth;
+    m_notes.Scanning(&line.pos, base + static_cast<std::ptrdiff_t>(start), expression, static_cast<std::ptrdiff_t>(start));
     m_shape.baseDepth = m_shape.depth;
-    m_shape.rereadAt = -1;
     m_opStack.Push(op::Stop);
     m_step.afterOperand = false;
-    if (Scan(line) == Step::Next) {
+    Step step = Scan(line);
+    if (step == Step::Next) {
         double result = m_valueStack.Count() ? PopValue() : 0.0;
         m_dLastResult = result;
         FormatResult(result);
         m_bLastLineFailed = false;
     }
+    // Each ")" typed took the depth one down, the final one too if the scan
+    // got there: lower than that, some closed no group.
+    if (m_shape.depth + (step == Step::Next) < m_shape.baseDepth) NoteUnmatchedCloses(line.pos);
     if (!inBody && m_line.abortingStatement) {
         m_line.abortingStatement = false;
         if (m_line.stacksOverflowed) {
@@ -111,11 +99,28 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
             m_nameStack.Release();
         }
     }
-    m_shape.depth = outerDepth;
-    m_shape.baseDepth = outerBaseDepth;
-    m_notes.Leave(outerWhere);
-    m_pLine = outerLine;
     --m_nDepth;
+}
+
+// The statements before the last one share the line's stacks; their texts
+// are dropped, and so is a failure, which only a note tells. Returns where
+// the last one begins.
+std::size_t Machine::RunStatementsBefore(const std::string& buffer, std::ptrdiff_t base) {
+    std::size_t start = 0;
+    for (;;) {
+        const char* semicolon =
+            static_cast<const char*>(std::memchr(buffer.data() + start, ';', buffer.size() - start));
+        if (!semicolon || semicolon == buffer.data() + start) return start;
+        std::size_t end = static_cast<std::size_t>(semicolon - buffer.data());
+        const std::ptrdiff_t statementBase = base + static_cast<std::ptrdiff_t>(start);
+        const int depth = m_shape.depth;
+        m_nStatementBase = statementBase;
+        EvaluateLine(std::string_view(buffer.data() + start, end - start), nullptr, false);
+        m_nStatementBase = 0;  // for the next line, and a body's statements, whose notes are at the call
+        m_shape.depth = depth;
+        if (m_bLastLineFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
+        start = end + 1;
+    }
 }
 
 void Machine::PrepareLine(std::string& buffer, std::string_view expression) const {
@@ -188,11 +193,11 @@ inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
             return Step::Next;
         case ByteAction::Open:
             if (m_step.afterOperand) NoteDroppedOperand(line.pos, "(");
-            TrackOpen(line);
+            ++m_shape.depth;
             OpenGroup();
             return Step::Next;
         case ByteAction::Close:
-            TrackClose(line);
+            --m_shape.depth;
             return ReduceGroup();
         case ByteAction::Comma:
             NoteComma(line);

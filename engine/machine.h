@@ -68,16 +68,17 @@ private:
         }
     };
     // A ")" made by RereadAsClose closes no parenthesis of the text, so the
-    // notes' count of parentheses must tell it from a typed one.
+    // notes' count of parentheses counts one more for it.
     void RereadAsClose(Line& line, std::ptrdiff_t at) {
         line.RereadAsClose(at);
-        m_shape.rereadAt = at;
+        ++m_shape.depth;
     }
     enum class Step { Next, End };  // End: the line is over and m_result holds its text
 
     // loop (loop.cpp)
     void EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody);
     void PrepareLine(std::string& buffer, std::string_view expression) const;
+    [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer, std::ptrdiff_t base);
     Step Scan(Line& line);
     [[gnu::always_inline]] Step Dispatch(Line& line, unsigned char c);
     void PushOperator(unsigned char c);
@@ -93,6 +94,7 @@ private:
     // operators (operators.cpp)
     Step ReduceGroup();
     bool ApplyOperator(OpCode code, OpCode below);
+    [[gnu::noinline]] bool ApplyUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     void OpenGroup();
     Step HandleEquals(Line& line);
@@ -135,21 +137,23 @@ private:
     void WriteStatusLine();
 
     // what the notes learn from the scan (note_hooks.cpp)
-    void TrackOpen(const Line& line);
-    [[gnu::always_inline]] void TrackClose(const Line& line) {
-        if (line.pos != m_shape.rereadAt && --m_shape.depth < m_shape.baseDepth) NoteClose(line);
-    }
-    [[gnu::noinline]] void NoteClose(const Line& line);
-    void NoteComma(const Line& line);
+    struct OpenParen {
+        std::ptrdiff_t at;      // in the working line
+        std::string_view name;  // typed right before it, or empty
+        int commas;             // in its group so far
+    };
+    bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
+    [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until);
+    [[gnu::noinline]] void NoteComma(const Line& line);
+    OpCode* GroupFunction();
     [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
-    std::ptrdiff_t CallSite(std::string_view function) const;
-    void NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength);
+    [[gnu::noinline]] void PlaceCallNotes();
+    static std::string_view KeywordName(OpCode code);
+    [[gnu::noinline]] void NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength);
     OpCode PendingOperatorAbove(std::size_t height) const;
     static constexpr double SignedLimit = 2147483648.0;  // 2^31: the whole part fits the integer
     static constexpr double BitsLimit = 4294967296.0;    // 2^32: the 32 bits show the whole part
     std::int32_t NotedInteger(double value, double limit);
-    static int ArityOf(OpCode code);
-    static std::string_view KeywordName(OpCode code);
 
     // errors (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
@@ -180,22 +184,17 @@ private:
         bool afterOperand = false;    // the character before it did
     } m_step;
 
-    // The parentheses of the statements being scanned, as typed, for the
-    // notes: depth counts across the user-function bodies a statement calls,
-    // so each body's groups sit above its caller's; baseDepth is the depth
-    // at which the innermost statement began. Only the innermost Tracked
-    // levels are remembered.
+    // The parentheses typed in the statements being scanned, counted for
+    // the notes: depth goes across the user-function bodies a statement
+    // calls; baseDepth is the depth at which the innermost statement began.
+    // Where they are is asked of the statement's text only when a note may
+    // need it.
     struct Shape {
-        static constexpr int Tracked = 16;
         int depth = 0;
         int baseDepth = 0;
-        std::ptrdiff_t rereadAt = -1;                // the last ")" made by RereadAsClose
-        std::array<OpCode, Tracked> function{};      // the operator on top when the group opened
-        std::array<std::ptrdiff_t, Tracked> openAt{};  // the "(", in its working line
-        std::array<std::uint8_t, Tracked> commas{};
     } m_shape;
     NoteLog m_notes;
-    const Line* m_pLine = nullptr;  // the working line being scanned
+    std::ptrdiff_t m_nStatementBase = 0;  // where the next statement's working line begins in the line's
 
     // Beyond the language's own state: the text handed back, the working
     // lines of the nested evaluations, and the bounds' counters.

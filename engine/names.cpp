@@ -123,14 +123,21 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     m_variables.Set(Parameter) = argument;
 
     // Notes from the body are placed at this call; a body that fails
-    // answers 0, which only a note tells.
-    m_notes.EnterCall(name, CallSite(name));
+    // answers 0, which only a note tells. The caller's statement goes on
+    // scanning after the call, at the depth of parentheses it had.
+    const NoteLog::Where scanned = m_notes.Scanned();
+    m_notes.EnterCall(name, m_notes.InLine(scanned.pos ? *scanned.pos : 0));
+    const int depth = m_shape.depth;
+    const int baseDepth = m_shape.baseDepth;
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
     EvaluateLine(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, true);
+    m_notes.Rescan(scanned);
     if (m_bLastLineFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
-    m_notes.LeaveCall();
+    if (m_notes.LeaveCall()) PlaceCallNotes();
+    m_shape.depth = depth;
+    m_shape.baseDepth = baseDepth;
     value = ReadDecimal(m_result);
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);

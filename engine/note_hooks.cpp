@@ -6,68 +6,107 @@
 #include <charconv>
 
 #include "machine.h"
+#include "note_source.h"
 
 namespace {
-bool IsNameByte(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The name typed right before the "(" at open, or empty.
-std::string_view NameBefore(const char* text, std::ptrdiff_t open) {
-    std::ptrdiff_t start = open;
-    while (start > 0 && IsNameByte(text[start - 1])) --start;
-    return {text + start, static_cast<std::size_t>(open - start)};
-}
+// Deeper groups than this are not followed when a note asks where one is.
+constexpr int FollowedDepth = 32;
 }  // namespace
 
-void Machine::TrackOpen(const Line& line) {
-    int level = m_shape.depth++;
-    if (static_cast<unsigned>(level) >= Shape::Tracked) return;
-    auto index = static_cast<std::size_t>(level);
-    m_shape.function[index] = m_opStack.TopOr(op::Stop);
-    m_shape.openAt[index] = line.pos;
-    m_shape.commas[index] = 0;
+// The "(" still open just before offset until of the working line, the
+// innermost one: false when there is none, or it is deeper than followed,
+// or the line's budget for such walks is spent.
+bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
+    const NoteLog::Where where = m_notes.Scanned();
+    if (!m_notes.SpendSource(static_cast<std::size_t>(until + where.sourceStart))) return false;
+    OpenParen stack[FollowedDepth];
+    int depth = 0;
+    std::string_view name;
+    SourceWalk walk(where.source, where.sourceStart);
+    while (walk.Next() && walk.At() < until) {
+        char c = walk.Byte();
+        if (c == '(') {
+            if (depth < FollowedDepth) stack[depth] = {walk.At(), name, 0};
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth > 0 && depth <= FollowedDepth) {
+            ++stack[depth - 1].commas;
+        }
+        name = walk.InName() ? walk.Name() : std::string_view();
+    }
+    if (depth == 0 || depth > FollowedDepth) return false;
+    open = stack[depth - 1];
+    return true;
 }
 
-// The statement's own depth fell below where it began; its final ")",
-// which the working line appends, always does so.
-void Machine::NoteClose(const Line& line) {
-    if (line.pos + 1 < line.length) m_notes.Add(NoteKind::UnmatchedClose, ")");
+// Each ")" of the statement, up to offset until, that closes no group.
+void Machine::NoteUnmatchedCloses(std::ptrdiff_t until) {
+    const NoteLog::Where where = m_notes.Scanned();
+    if (!m_notes.SpendSource(static_cast<std::size_t>(until + where.sourceStart))) return;
+    int depth = 0;
+    SourceWalk walk(where.source, where.sourceStart);
+    while (walk.Next() && walk.At() <= until) {
+        if (walk.Byte() == '(') {
+            ++depth;
+        } else if (walk.Byte() == ')') {
+            if (depth == 0) m_notes.AddAt(NoteKind::UnmatchedClose, m_notes.InLine(walk.At()), ")");
+            else --depth;
+        }
+    }
+}
+
+// The function whose group the scan is in, on the operator stack: the entry
+// under the group's marker, when it is a function's; null otherwise. The
+// operators pending in the group lie above the marker; a long run of them
+// is not searched.
+OpCode* Machine::GroupFunction() {
+    constexpr std::size_t Searched = 64;
+    std::size_t floor = m_opStack.FloorHeight();
+    std::size_t height = m_opStack.Height();
+    for (std::size_t steps = 0; height > floor && steps < Searched; --height, ++steps) {
+        if (m_opStack.At(height - 1) != op::Stop) continue;
+        return height - 1 == floor ? nullptr : &m_opStack.At(height - 2);
+    }
+    return nullptr;
 }
 
 // A comma in the group of a function that takes fewer arguments: the
 // function takes its arguments from the end, so the first ones stay on the
-// stack. One note per group, at the comma that begins the first extra one.
+// stack. A note at each comma that begins an extra argument; "pow" is told
+// its first comma by a code of its own, which applies the same.
 void Machine::NoteComma(const Line& line) {
-    int level = m_shape.depth - 1;
-    if (level < m_shape.baseDepth || level >= Shape::Tracked) return;
-    auto index = static_cast<std::size_t>(level);
-    int arity = ArityOf(m_shape.function[index]);
-    if (arity == 0 || m_shape.commas[index] > arity) return;
-    if (++m_shape.commas[index] != arity) return;
-    std::string_view name = NameBefore(line.text, m_shape.openAt[index]);
-    m_notes.Add(NoteKind::ExtraArgument, name.empty() ? KeywordName(m_shape.function[index]) : name);
+    OpCode* function = GroupFunction();
+    if (!function) return;
+    if (*function == op::Pow) {
+        *function = op::PowAfterComma;
+        return;
+    }
+    std::string_view name;
+    OpenParen open;
+    if (*function == op::Call) {
+        if (InnermostOpen(line.pos, open)) name = open.name;
+    } else {
+        name = KeywordName(*function);
+        if (name.empty()) return;  // a plain group, or an operator's
+    }
+    m_notes.Add(NoteKind::ExtraArgument, name);
 }
 
 void Machine::NoteDroppedOperand(std::ptrdiff_t at, std::string_view next) {
     m_notes.AddAt(NoteKind::DroppedOperand, m_notes.InLine(at), next);
 }
 
-// Where the call to function being applied now begins: its name before the
-// "(" of the group just closed, when that is what the text holds there;
-// otherwise the scan position.
-std::ptrdiff_t Machine::CallSite(std::string_view function) const {
-    const Line& line = *m_pLine;
-    int level = m_shape.depth;
-    if (level >= 0 && level < Shape::Tracked) {
-        auto index = static_cast<std::size_t>(level);
-        std::ptrdiff_t open = m_shape.openAt[index];
-        if (m_shape.function[index] == op::Call && open < line.length &&
-            NameBefore(line.text, open) == function) {
-            return m_notes.InLine(open - static_cast<std::ptrdiff_t>(function.size()));
-        }
+// The notes from the body of a call in the line are placed at the ")" that
+// applies it; when there are any, at its name instead, if the text holds
+// that name before the "(" of the group that ")" closes.
+void Machine::PlaceCallNotes() {
+    const NoteLog::Where where = m_notes.Scanned();
+    OpenParen open;
+    std::string_view function = m_notes.OutermostCall();
+    if (where.pos && InnermostOpen(*where.pos, open) && open.name == function) {
+        m_notes.PlaceCallNotes(m_notes.InLine(open.at - static_cast<std::ptrdiff_t>(function.size())));
     }
-    return m_notes.InLine(line.pos);
 }
 
 // The operator nearest the top above height that the next line's ")" would

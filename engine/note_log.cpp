@@ -26,11 +26,25 @@ std::size_t GivenOffset(std::string_view expression, std::size_t offset) {
 }
 }  // namespace
 
+void NoteLog::Clear() {
+    m_nCount = 0;
+    m_nNotKept = 0;
+    m_nHiddenNotKept = 0;
+    m_nSourceSpent = 0;
+    m_bAny = false;
+}
+
+// A byte loop: names are short, and a call is made often.
 void NoteLog::EnterCall(std::string_view function, std::ptrdiff_t site) {
-    if (m_nCalls == 0) m_nCallSite = site;
+    if (m_nCalls == 0) {
+        m_nCallSite = site;
+        m_nCallFirstNote = m_nCount;
+    }
     if (m_nCalls < MaxCalls) {
-        m_callNameLengths[m_nCalls] =
-            static_cast<std::uint8_t>(CopyCut(m_callNames[m_nCalls].data(), FunctionBytes, function));
+        std::size_t length = std::min(function.size(), FunctionBytes);
+        char* to = m_callNames[m_nCalls].data();
+        for (std::size_t i = 0; i < length; ++i) to[i] = function[i];
+        m_callNameLengths[m_nCalls] = static_cast<std::uint8_t>(length);
     }
     ++m_nCalls;
 }
@@ -43,6 +57,7 @@ std::string_view NoteLog::Function() const {
 
 void NoteLog::AddAt(NoteKind kind, std::ptrdiff_t at, std::string_view subject) {
     if (!m_bKeep) return;
+    m_bAny = true;
     if (m_nCount == m_notes.size()) {
         ++m_nNotKept;
         if (kind == NoteKind::HiddenError) ++m_nHiddenNotKept;

@@ -26,49 +26,61 @@ public:
     NoteLog(const NoteLog&) = delete;
     NoteLog& operator=(const NoteLog&) = delete;
 
-    // At the start of each line.
+    // At the start of each line; a clean line left nothing to clear.
     void Begin() {
-        m_nCount = 0;
-        m_nNotKept = 0;
-        m_nHiddenNotKept = 0;
-        m_nCalls = 0;
-        m_nPendingBase = 0;
+        if (m_bAny) Clear();
     }
     bool Empty() const { return m_nCount == 0 && m_nNotKept == 0; }
+    // Walking a statement's text for a note costs up to its length; a line
+    // may spend SourceBudget bytes on it, so no line of many commas or calls
+    // is slowed more than that. False when the budget is spent.
+    static constexpr std::size_t SourceBudget = std::size_t{1} << 20;
+    bool SpendSource(std::size_t bytes) {
+        m_bAny = true;
+        if (bytes > SourceBudget - m_nSourceSpent) return false;
+        m_nSourceSpent += bytes;
+        return true;
+    }
     // Off: nothing is recorded (for checking that results do not depend on it).
     void Keep(bool keep) { m_bKeep = keep; }
 
     // The statement being scanned: where its working line begins in the
-    // blank-free line, and the scan position, which a note without a place
-    // of its own takes. A ";" statement's base is given before it is run.
+    // blank-free line, and its scan position, which a note without a place
+    // of its own takes; its text as given, and how many bytes the loop sees
+    // in that text before it. Set for each statement; whoever starts a
+    // nested one keeps the outer one and puts it back.
     struct Where {
         const std::ptrdiff_t* pos = nullptr;
         std::ptrdiff_t base = 0;
+        std::string_view source;
+        std::ptrdiff_t sourceStart = 0;
     };
-    void GiveBase(std::ptrdiff_t base) { m_nPendingBase = base; }
-    std::ptrdiff_t TakeBase() {
-        std::ptrdiff_t base = m_nPendingBase;
-        m_nPendingBase = 0;
-        return base;
+    void Scanning(const std::ptrdiff_t* pos, std::ptrdiff_t base, std::string_view source, std::ptrdiff_t start) {
+        m_where = {pos, base, source, start};
     }
-    Where Enter(const std::ptrdiff_t* pos, std::ptrdiff_t base) {
-        Where outer = m_where;
-        m_where = {pos, base};
-        return outer;
-    }
-    void Leave(Where outer) { m_where = outer; }
+    Where Scanned() const { return m_where; }
+    void Rescan(Where where) { m_where = where; }
 
     // An offset in the working line being scanned, in the blank-free line.
     std::ptrdiff_t InLine(std::ptrdiff_t offset) const { return m_where.base + offset; }
 
     // A user function's body: site is the call's place in the blank-free
-    // line, which counts for the outermost call only.
+    // line, which counts for the outermost call only. Leaving the outermost
+    // call says whether notes arose in it, which PlaceCallNotes can then
+    // move to a better site.
     void EnterCall(std::string_view function, std::ptrdiff_t site);
-    void LeaveCall() { --m_nCalls; }
+    bool LeaveCall() { return --m_nCalls == 0 && m_nCount > m_nCallFirstNote; }
+    std::string_view OutermostCall() const {
+        return {m_callNames[0].data(), m_callNameLengths[0]};
+    }
+    void PlaceCallNotes(std::ptrdiff_t site) {
+        for (std::size_t i = m_nCallFirstNote; i < m_nCount; ++i) m_notes[i].at = static_cast<std::uint32_t>(site);
+    }
 
-    // A note at the scan position, or at an offset in the blank-free line.
+    // A note at the scan position (in a body: at the call), or at an offset
+    // in the blank-free line.
     void Add(NoteKind kind, std::string_view subject = {}) {
-        AddAt(kind, InLine(m_where.pos ? *m_where.pos : 0), subject);
+        AddAt(kind, m_nCalls || !m_where.pos ? 0 : InLine(*m_where.pos), subject);
     }
     void AddAt(NoteKind kind, std::ptrdiff_t at, std::string_view subject);
     // With the value as its subject.
@@ -91,6 +103,7 @@ private:
     static constexpr std::size_t MaxCalls = Evaluator::MaxActiveCalls + 1;
 
     std::string_view Function() const;
+    void Clear();
 
     std::array<Note, Evaluator::MaxNotes> m_notes{};
     std::array<Texts, Evaluator::MaxNotes> m_texts{};
@@ -98,13 +111,15 @@ private:
     std::size_t m_nNotKept = 0;
     std::size_t m_nHiddenNotKept = 0;  // of m_nNotKept
     bool m_bKeep = true;
+    bool m_bAny = false;  // a note was added, or source bytes spent, since the last Clear
+    std::size_t m_nSourceSpent = 0;
 
     Where m_where;
-    std::ptrdiff_t m_nPendingBase = 0;
 
     // The calls active now, innermost last; the names cut to FunctionBytes.
     std::array<std::array<char, FunctionBytes>, MaxCalls> m_callNames{};
     std::array<std::uint8_t, MaxCalls> m_callNameLengths{};
     std::size_t m_nCalls = 0;
     std::ptrdiff_t m_nCallSite = 0;  // in the blank-free line
+    std::size_t m_nCallFirstNote = 0;  // the first note of the outermost call
 };

@@ -46,12 +46,19 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
 
 // Returns false when a user-function call ended the statement.
 bool Machine::ApplyOperator(OpCode code, OpCode below) {
-    // The four arithmetic operators first: they are most of every line.
+    // The four arithmetic operators first: they are most of every line, and
+    // the group markers, which apply nothing. Both stay on the loop's short
+    // way however the others grow.
     const operators::Traits traits = operators::OneCharacterTraits(code);
     if (traits.chain != operators::Chain::None) {
         ApplyChained(traits, below);
         return true;
     }
+    if (code == op::Stop) return true;
+    return ApplyUnchained(code);
+}
+
+bool Machine::ApplyUnchained(OpCode code) {
     switch (code) {
         case '%': {
             std::int32_t b = NotedInteger(PopValue(), SignedLimit);

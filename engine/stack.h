@@ -45,6 +45,9 @@ public:
     std::size_t Height() const { return static_cast<std::size_t>(m_top - m_items.get()); }
     // The entry at a height below Height(), sealed or not.
     T At(std::size_t height) const { return m_items[height]; }
+    T& At(std::size_t height) { return m_items[height]; }
+    // The height of the floor: entries below it are sealed off.
+    std::size_t FloorHeight() const { return static_cast<std::size_t>(m_floor - m_items.get()); }
     StackSeal Seal() {
         StackSeal seal{Height(), static_cast<std::size_t>(m_floor - m_items.get())};
         m_floor = m_top;

@@ -31,7 +31,7 @@ public:
         m_topChecked = true;
     }
     // The missing value when the stack is empty.
-    double Pop() {
+    [[gnu::always_inline]] double Pop() {
         m_topChecked = false;
         return m_items.AboveMark() > 0 ? m_items.Pop() : TakeFromBelowMark();
     }
