@@ -96,7 +96,9 @@ public:
     double LastResult() const;
 
     // The notes of the last line, in the order they arose: the first
-    // MaxNotes of them, and how many more there were.
+    // MaxNotes of them, and how many more there were. A line that ends in
+    // an error shows that error and no hidden errors, which can leave fewer
+    // than MaxNotes with some not kept.
     static constexpr std::size_t MaxNotes = 8;
     std::span<const Note> Notes() const;
     std::size_t NotesNotKept() const;

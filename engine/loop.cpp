@@ -46,11 +46,13 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
     m_line.callBytes = 0;
     m_notes.Begin();
     m_valueStack.MarkTop();
+    m_opStack.MarkTop();
     m_shape.depth = 0;
-    std::size_t opsAtStart = m_opStack.Height();
     EvaluateLine(expression, outerVariables, false);
-    if (m_valueStack.AboveMark() || m_opStack.Height() > opsAtStart) NoteLeftOvers(opsAtStart, expression.size());
-    if (!m_notes.Empty()) [[unlikely]] {
+    if ((m_valueStack.AboveMark() | static_cast<std::size_t>(m_opStack.AboveMark() > 0)) != 0) {
+        NoteLeftOvers(expression.size());
+    }
+    if (m_notes.Touched() && !m_notes.Empty()) [[unlikely]] {
         if (m_bLastLineFailed) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }

@@ -6,7 +6,6 @@
 // line, errors included, is its result text.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -149,11 +148,13 @@ private:
     [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
     [[gnu::noinline]] void PlaceCallNotes();
     static std::string_view KeywordName(OpCode code);
-    [[gnu::noinline]] void NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength);
+    // The operator stack's mark is the height it had when the line began.
+    [[gnu::noinline]] void NoteLeftOvers(std::size_t lineLength);
     OpCode PendingOperatorAbove(std::size_t height) const;
     static constexpr double SignedLimit = 2147483648.0;  // 2^31: the whole part fits the integer
     static constexpr double BitsLimit = 4294967296.0;    // 2^32: the 32 bits show the whole part
     std::int32_t NotedInteger(double value, double limit);
+    [[gnu::noinline]] void NoteIntegerWrapped(double value);
 
     // errors (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
@@ -218,3 +219,10 @@ private:
 // The 32-bit integer of a value: truncated toward zero to 64 bits, the low
 // 32 bits kept; 0 for a NaN or a magnitude of 2^63 or more.
 std::int32_t IntegerOf(double value);
+
+// IntegerOf, with a note when the value's whole part does not fit below
+// limit, so the integer is not it. The missing value has a note of its own.
+inline std::int32_t Machine::NotedInteger(double value, double limit) {
+    if (!(value > -SignedLimit - 1.0 && value < limit) && value != ValueStack::Missing) NoteIntegerWrapped(value);
+    return IntegerOf(value);
+}

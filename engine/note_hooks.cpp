@@ -18,7 +18,7 @@ constexpr int FollowedDepth = 32;
 // or the line's budget for such walks is spent.
 bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
     const NoteLog::Where where = m_notes.Scanned();
-    if (!m_notes.SpendSource(static_cast<std::size_t>(until + where.sourceStart))) return false;
+    if (!m_notes.SpendSource(where.source.size())) return false;
     OpenParen stack[FollowedDepth];
     int depth = 0;
     std::string_view name;
@@ -43,7 +43,7 @@ bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
 // Each ")" of the statement, up to offset until, that closes no group.
 void Machine::NoteUnmatchedCloses(std::ptrdiff_t until) {
     const NoteLog::Where where = m_notes.Scanned();
-    if (!m_notes.SpendSource(static_cast<std::size_t>(until + where.sourceStart))) return;
+    if (!m_notes.SpendSource(where.source.size())) return;
     int depth = 0;
     SourceWalk walk(where.source, where.sourceStart);
     while (walk.Next() && walk.At() <= until) {
@@ -61,7 +61,7 @@ void Machine::NoteUnmatchedCloses(std::ptrdiff_t until) {
 // operators pending in the group lie above the marker; a long run of them
 // is not searched.
 OpCode* Machine::GroupFunction() {
-    constexpr std::size_t Searched = 64;
+    constexpr std::size_t Searched = 16;
     std::size_t floor = m_opStack.FloorHeight();
     std::size_t height = m_opStack.Height();
     for (std::size_t steps = 0; height > floor && steps < Searched; --height, ++steps) {
@@ -122,9 +122,9 @@ OpCode Machine::PendingOperatorAbove(std::size_t height) const {
 
 // Values the line pushed and left, and an operator still pending, which
 // the next line meets.
-void Machine::NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength) {
+void Machine::NoteLeftOvers(std::size_t lineLength) {
     std::size_t values = m_valueStack.AboveMark();
-    OpCode pending = m_opStack.Height() > opsAtStart ? PendingOperatorAbove(opsAtStart) : 0;
+    OpCode pending = m_opStack.AboveMark() > 0 ? PendingOperatorAbove(m_opStack.MarkHeight()) : 0;
     if (values == 0 && pending == 0) return;
     char subject[64];
     char* end = subject;
@@ -146,12 +146,4 @@ void Machine::NoteLeftOvers(std::size_t opsAtStart, std::size_t lineLength) {
                   std::string_view(subject, static_cast<std::size_t>(end - subject)));
 }
 
-// IntegerOf, with a note when the value's whole part does not fit below
-// limit (SignedLimit, or 2^32 for a bit pattern), so the integer is not it.
-// The missing value has a note of its own already.
-std::int32_t Machine::NotedInteger(double value, double limit) {
-    if (!(value > -SignedLimit - 1.0 && value < limit) && value != ValueStack::Missing) {
-        m_notes.AddValue(NoteKind::IntegerWrapped, value);
-    }
-    return IntegerOf(value);
-}
+void Machine::NoteIntegerWrapped(double value) { m_notes.AddValue(NoteKind::IntegerWrapped, value); }

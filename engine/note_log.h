@@ -31,13 +31,16 @@ public:
         if (m_bAny) Clear();
     }
     bool Empty() const { return m_nCount == 0 && m_nNotKept == 0; }
-    // Walking a statement's text for a note costs up to its length; a line
-    // may spend SourceBudget bytes on it, so no line of many commas or calls
-    // is slowed more than that. False when the budget is spent.
+    // Whether anything was recorded since Begin: a single test for a clean line.
+    bool Touched() const { return m_bAny; }
+    // Walking a statement's text for a note costs up to its length, blanks
+    // included. A line may walk until it has spent SourceBudget bytes, so
+    // that no line of many calls or closes is slowed by more than that and
+    // one walk of its longest statement. False when the budget is spent.
     static constexpr std::size_t SourceBudget = std::size_t{1} << 20;
     bool SpendSource(std::size_t bytes) {
         m_bAny = true;
-        if (bytes > SourceBudget - m_nSourceSpent) return false;
+        if (m_nSourceSpent >= SourceBudget) return false;
         m_nSourceSpent += bytes;
         return true;
     }

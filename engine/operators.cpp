@@ -46,15 +46,19 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
 
 // Returns false when a user-function call ended the statement.
 bool Machine::ApplyOperator(OpCode code, OpCode below) {
-    // The four arithmetic operators first: they are most of every line, and
-    // the group markers, which apply nothing. Both stay on the loop's short
-    // way however the others grow.
+    // The four arithmetic operators first: they are most of every line; then
+    // the group markers, which apply nothing, and the assignment. They stay
+    // on the loop's short way however the others grow.
     const operators::Traits traits = operators::OneCharacterTraits(code);
     if (traits.chain != operators::Chain::None) {
         ApplyChained(traits, below);
         return true;
     }
     if (code == op::Stop) return true;
+    if (code == '=') {
+        Assign(PopValue());
+        return true;
+    }
     return ApplyUnchained(code);
 }
 
@@ -99,9 +103,6 @@ bool Machine::ApplyUnchained(OpCode code) {
             return true;
         case op::Negate:
             PushValue(-PopValue());
-            return true;
-        case '=':
-            Assign(PopValue());
             return true;
         case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
             CompoundAssign(code, PopValue());

@@ -22,7 +22,8 @@ void NoteInvariants::AfterLine(const Evaluator& engine, std::string_view line, s
     if (!m_silent.Notes().empty() || m_silent.NotesNotKept()) Breach("notes recorded while switched off", line, result);
 
     if (engine.Notes().size() > Evaluator::MaxNotes) Breach("more notes kept than MaxNotes", line, result);
-    if (engine.NotesNotKept() && engine.Notes().size() != Evaluator::MaxNotes) {
+    // A failed line drops the hidden errors it kept, which can leave room.
+    if (engine.NotesNotKept() && engine.Notes().size() != Evaluator::MaxNotes && !engine.LastLineFailed()) {
         Breach("notes not kept while there was room", line, result);
     }
     for (const Note& note : engine.Notes()) {
