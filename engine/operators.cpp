@@ -54,12 +54,20 @@ bool Machine::ApplyOperator(OpCode code, OpCode below) {
         ApplyChained(traits, below);
         return true;
     }
-    if (code == op::Stop) return true;
-    if (code == '=') {
-        Assign(PopValue());
-        return true;
+    switch (code) {
+        case op::Stop:
+            return true;
+        case '=':
+            Assign(PopValue());
+            return true;
+        case '%': case '&': case '|': case '^': case '!': case '~': case op::Negate: case op::Call:
+        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual:
+        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
+            return ApplyUnchained(code);
+        default:
+            ApplyFunction(code);
+            return true;
     }
-    return ApplyUnchained(code);
 }
 
 bool Machine::ApplyUnchained(OpCode code) {
