@@ -91,7 +91,8 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     }
     // Each ")" typed took the depth one down, the final one too if the scan
     // got there: lower than that, some closed no group.
-    if (m_shape.depth + (step == Step::Next) < m_shape.baseDepth) NoteUnmatchedCloses(line.pos);
+    int unmatched = m_shape.baseDepth - (step == Step::Next) - m_shape.depth;
+    if (unmatched > 0) NoteUnmatchedCloses(line.pos, unmatched);
     if (!inBody && m_line.abortingStatement) {
         m_line.abortingStatement = false;
         if (m_line.stacksOverflowed) {

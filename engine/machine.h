@@ -142,7 +142,7 @@ private:
         int commas;             // in its group so far
     };
     bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
-    [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until);
+    [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
     [[gnu::noinline]] void NoteComma(const Line& line);
     OpCode* GroupFunction();
     [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);

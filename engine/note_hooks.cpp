@@ -16,9 +16,11 @@ constexpr int FollowedDepth = 32;
 // The "(" still open just before offset until of the working line, the
 // innermost one: false when there is none, or it is deeper than followed,
 // or the line's budget for such walks is spent.
+// Only a statement of the line itself is walked: a body's text can change
+// while it runs, and the notes from it are placed at the call anyway.
 bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
     const NoteLog::Where where = m_notes.Scanned();
-    if (!m_notes.SpendSource(where.source.size())) return false;
+    if (m_notes.InCall() || !m_notes.SpendSource(where.source.size())) return false;
     OpenParen stack[FollowedDepth];
     int depth = 0;
     std::string_view name;
@@ -40,10 +42,14 @@ bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
     return true;
 }
 
-// Each ")" of the statement, up to offset until, that closes no group.
-void Machine::NoteUnmatchedCloses(std::ptrdiff_t until) {
+// Each ")" of the statement, up to offset until, that closes no group; in
+// a body, where all are at the call, as many as the depth tells.
+void Machine::NoteUnmatchedCloses(std::ptrdiff_t until, int count) {
     const NoteLog::Where where = m_notes.Scanned();
-    if (!m_notes.SpendSource(where.source.size())) return;
+    if (m_notes.InCall() || !m_notes.SpendSource(where.source.size())) {
+        for (int i = 0; i < count; ++i) m_notes.Add(NoteKind::UnmatchedClose, ")");
+        return;
+    }
     int depth = 0;
     SourceWalk walk(where.source, where.sourceStart);
     while (walk.Next() && walk.At() <= until) {

@@ -63,6 +63,7 @@ public:
     }
     Where Scanned() const { return m_where; }
     void Rescan(Where where) { m_where = where; }
+    bool InCall() const { return m_nCalls != 0; }
 
     // An offset in the working line being scanned, in the blank-free line.
     std::ptrdiff_t InLine(std::ptrdiff_t offset) const { return m_where.base + offset; }
