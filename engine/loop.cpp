@@ -79,7 +79,7 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
 
     Line line{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
     m_notes.Scanning(&line.pos, base + static_cast<std::ptrdiff_t>(start), expression, static_cast<std::ptrdiff_t>(start));
-    m_shape.baseDepth = m_shape.depth;
+    const int baseDepth = m_shape.depth;
     m_opStack.Push(op::Stop);
     m_step.afterOperand = false;
     Step step = Scan(line);
@@ -91,7 +91,7 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     }
     // Each ")" typed took the depth one down, the final one too if the scan
     // got there: lower than that, some closed no group.
-    int unmatched = m_shape.baseDepth - (step == Step::Next) - m_shape.depth;
+    int unmatched = baseDepth - (step == Step::Next) - m_shape.depth;
     if (unmatched > 0) NoteUnmatchedCloses(line.pos, unmatched);
     if (!inBody && m_line.abortingStatement) {
         m_line.abortingStatement = false;

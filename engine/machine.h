@@ -186,13 +186,10 @@ private:
     } m_step;
 
     // The parentheses typed in the statements being scanned, counted for
-    // the notes: depth goes across the user-function bodies a statement
-    // calls; baseDepth is the depth at which the innermost statement began.
-    // Where they are is asked of the statement's text only when a note may
-    // need it.
+    // the notes, across the user-function bodies a statement calls. Where
+    // they are is asked of the statement's text only when a note may need it.
     struct Shape {
         int depth = 0;
-        int baseDepth = 0;
     } m_shape;
     NoteLog m_notes;
     std::ptrdiff_t m_nStatementBase = 0;  // where the next statement's working line begins in the line's

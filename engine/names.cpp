@@ -128,7 +128,6 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     const NoteLog::Where scanned = m_notes.Scanned();
     m_notes.EnterCall(name, m_notes.InLine(scanned.pos ? *scanned.pos : 0));
     const int depth = m_shape.depth;
-    const int baseDepth = m_shape.baseDepth;
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
@@ -137,7 +136,6 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     if (m_bLastLineFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
     if (m_notes.LeaveCall()) PlaceCallNotes();
     m_shape.depth = depth;
-    m_shape.baseDepth = baseDepth;
     value = ReadDecimal(m_result);
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);

@@ -15,9 +15,9 @@ constexpr int FollowedDepth = 32;
 
 // The "(" still open just before offset until of the working line, the
 // innermost one: false when there is none, or it is deeper than followed,
-// or the line's budget for such walks is spent.
-// Only a statement of the line itself is walked: a body's text can change
-// while it runs, and the notes from it are placed at the call anyway.
+// or the line's budget for such walks is spent. Only a statement of the
+// line itself is walked: a body's text can change while it runs, and the
+// notes from it are placed at the call anyway.
 bool Machine::InnermostOpen(std::ptrdiff_t until, OpenParen& open) {
     const NoteLog::Where where = m_notes.Scanned();
     if (m_notes.InCall() || !m_notes.SpendSource(where.source.size())) return false;
