@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 16;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -17,13 +19,14 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
 }
 
 // Collects lines from blocks: whole lines inside a block are reported
-// straight from it; only a line that spans blocks is copied.
+// straight from it; only a line that spans blocks is copied. Stops reporting
+// once the reporter has stopped.
 class LineSplitter {
 public:
     explicit LineSplitter(Reporter& reporter) : m_reporter(reporter) {}
 
     void Feed(std::string_view block) {
-        while (!block.empty()) {
+        while (!block.empty() && !m_reporter.Stopped()) {
             const void* found = std::memchr(block.data(), '\n', block.size());
             if (!found) {
                 m_partial.append(block);
@@ -42,24 +45,42 @@ public:
     }
 
     void Finish() {
-        if (m_partial.empty()) return;
+        if (m_partial.empty() || m_reporter.Stopped()) return;
         Report(m_partial);
         m_partial.clear();
     }
 
 private:
-    void Report(std::string_view line) { m_reporter.Run(WithoutCarriageReturn(line)); }
+    // Editors on some systems begin a UTF-8 file with a byte-order mark; it
+    // is no part of the first line. The first line is whole here, however
+    // the mark was split across reads.
+    void Report(std::string_view line) {
+        if (m_bFirstLine && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+        m_bFirstLine = false;
+        m_reporter.Run(WithoutCarriageReturn(line));
+    }
 
     Reporter& m_reporter;
     std::string m_partial;
+    bool m_bFirstLine = true;
 };
+
+// Whether a read of fd would return at once: more input, its end, or an
+// error. Only when it would wait does the output go out before it, so a
+// program that writes a line and waits for its answer gets it, while a
+// file or a full pipe is read and answered in whole blocks.
+bool InputReady(int fd) {
+    pollfd waiting{fd, POLLIN, 0};
+    return poll(&waiting, 1, 0) != 0;
+}
 
 }  // namespace
 
 bool RunBatch(int fd, Reporter& reporter) {
     std::vector<char> block(BlockSize);
     LineSplitter splitter(reporter);
-    for (;;) {
+    while (!reporter.Stopped()) {
+        if (!InputReady(fd)) reporter.Flush();
         const ssize_t got = read(fd, block.data(), block.size());
         if (got == 0) break;
         if (got < 0) {

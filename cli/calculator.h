@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ struct LineResult {
     bool failed;               // the line's last statement ended in an error
     std::string_view message;  // the engine's last error message, Latin-1
     const latin1::Rejection& rejected;  // the first input character the engine could not be given
+    std::string_view input;    // the line as the engine was given it, Latin-1: what notes point into
+    std::span<const Note> notes;
+    std::size_t notesNotKept;  // notes beyond those in notes
 };
 
 class Calculator {

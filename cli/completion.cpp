@@ -2,6 +2,7 @@
 
 #include <editline/readline.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,16 +13,43 @@ namespace {
 const Calculator* g_calculator = nullptr;
 
 // Every character that cannot be part of a name ends the word being
-// completed; names are letters and digits only.
-char g_wordBreaks[] = " \t\n\"'`@$#?;:,=<>!~%^&|*/+-()[]{}\\";
+// completed; names are letters and digits only. These are the blanks,
+// quotes and brackets, the commands, and the engine's operator and
+// punctuation characters (OperatorCharacters: keep in step with the
+// engine's operator table when an operator is added).
+char g_wordBreaks[] = " \t\n\"'`@$#?[]{}\\" "+-*/%&|^<>!~=:" ",();";
 
-// The names that begin with prefix, in the terminal's UTF-8.
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithAnyCase(std::string_view name, std::string_view prefix) {
+    return name.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
+// A keyword as the user began it: what was typed, then the rest in capitals
+// when the typed part is all capitals ("SQ" gives "SQRT", "Sq" "Sqrt").
+std::string InTypedCase(std::string_view keyword, std::string_view prefix) {
+    const bool capitals = std::any_of(prefix.begin(), prefix.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+                          std::none_of(prefix.begin(), prefix.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    std::string word(prefix);
+    for (const char c : keyword.substr(prefix.size())) word.push_back(capitals ? UpperAscii(c) : c);
+    return word;
+}
+
+// The names that begin with prefix, in the terminal's UTF-8. Keywords match
+// in any letter case, as the language reads them; variables and functions
+// only as they were spelt.
 std::vector<std::string> NamesStartingWith(std::string_view prefix) {
     std::vector<std::string> matches;
-    g_calculator->ForEachName([&](std::string_view latin1Name, Evaluator::NameKind) {
+    g_calculator->ForEachName([&](std::string_view latin1Name, Evaluator::NameKind kind) {
         std::string name;
         g_calculator->AppendText(name, latin1Name);
-        if (name.starts_with(prefix)) matches.push_back(std::move(name));
+        if (kind == Evaluator::NameKind::Keyword) {
+            if (StartsWithAnyCase(name, prefix)) matches.push_back(InTypedCase(name, prefix));
+        } else if (name.starts_with(prefix)) {
+            matches.push_back(std::move(name));
+        }
     });
     return matches;
 }
@@ -43,6 +71,9 @@ char* NextMatch(const char* prefix, int state) {
 
 void InstallCompletion(const Calculator& calculator) {
     g_calculator = &calculator;
+    // libedit finds the word's start by the basic set; GNU readline by the
+    // completer's. Both are given the same.
+    rl_basic_word_break_characters = g_wordBreaks;
     rl_completer_word_break_characters = g_wordBreaks;
     // The editor's own matching asks this for the candidates, in place of
     // file names.

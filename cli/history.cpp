@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 
@@ -67,29 +69,43 @@ void History::Load() {
     if (!entries.empty()) m_lastEntry = entries.back();
 }
 
-void History::Record(std::string_view line) {
-    if (line.empty() || line == m_lastEntry) return;
+std::string History::Record(std::string_view line) {
+    if (line.empty() || line == m_lastEntry) return {};
     m_lastEntry = line;
     add_history(m_lastEntry.c_str());
-    if (m_path.empty()) return;
+    if (m_path.empty()) return {};
     MakeParentFolders(m_path);
     const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FileMode);
-    if (fd < 0) return;
-    if (WriteAll(fd, m_lastEntry + "\n")) ++m_fileLines;
+    if (fd < 0) return Warning(errno);
+    const bool written = WriteAll(fd, m_lastEntry + "\n");
+    const int writeError = errno;
     close(fd);
+    if (!written) return Warning(writeError);
+    ++m_fileLines;
+    return {};
+}
+
+// Only the first failure is worth telling: the next ones have the same cause.
+std::string History::Warning(int error) {
+    if (m_bWarned) return {};
+    m_bWarned = true;
+    return "cannot save the history in '" + m_path + "': " + std::strerror(error) +
+           " (this session's lines are kept until it ends)";
 }
 
 // The shorter file is written beside the old one and renamed over it, so a
 // failure on the way leaves the old file whole.
-void History::Trim() {
-    if (m_path.empty() || m_fileLines <= MaxEntries) return;
+std::string History::Trim() {
+    if (m_path.empty() || m_fileLines <= MaxEntries) return {};
     std::size_t lines = 0;
     std::string text;
     for (const std::string& entry : ReadEntries(m_path, lines)) text.append(entry).push_back('\n');
     const std::string temporary = m_path + ".new";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FileMode);
-    if (fd < 0) return;
+    if (fd < 0) return Warning(errno);
     const bool written = WriteAll(fd, text);
-    if (close(fd) == 0 && written && rename(temporary.c_str(), m_path.c_str()) == 0) return;
+    if (close(fd) == 0 && written && rename(temporary.c_str(), m_path.c_str()) == 0) return {};
+    const int error = errno;
     unlink(temporary.c_str());
+    return Warning(error);
 }

@@ -22,14 +22,18 @@ public:
     void Load();
     // Records an entered line, unless it is empty or repeats the entry
     // before it: in the line editor and at the end of the file, which is
-    // created with mode 0600 (its folders with 0700).
-    void Record(std::string_view line);
+    // created with mode 0600 (its folders with 0700). Returns a warning the
+    // first time the file cannot be written, otherwise an empty string.
+    std::string Record(std::string_view line);
     // Cuts the file back to its last MaxEntries entries when it has grown
-    // beyond them; called as the session ends.
-    void Trim();
+    // beyond them; called as the session ends. Returns a warning as Record.
+    std::string Trim();
 
 private:
+    std::string Warning(int error);
+
     std::string m_path;
     std::string m_lastEntry;
     std::size_t m_fileLines = 0;  // lines in the file, counted as they are read and written
+    bool m_bWarned = false;
 };

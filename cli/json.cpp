@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "count_text.h"
 #include "latin1.h"
 
 namespace json {
@@ -29,6 +30,22 @@ void AppendEscape(std::string& out, char c) {
     out.append("\\u00");
     out.push_back(Hex[byte >> 4]);
     out.push_back(Hex[byte & 0x0F]);
+}
+
+void AppendNotes(std::string& out, std::span<const Note> notes, std::size_t notesNotKept) {
+    out.append(",\"notes\":[");
+    for (const Note& note : notes) {
+        if (&note != notes.data()) out.push_back(',');
+        out.append("{\"kind\":\"").append(NoteKindName(note.kind)).append("\",\"at\":");
+        AppendCount(out, note.at);
+        out.append(",\"text\":");
+        AppendString(out, NoteText(note));
+        out.push_back('}');
+    }
+    out.push_back(']');
+    if (notesNotKept == 0) return;
+    out.append(",\"notes_not_kept\":");
+    AppendCount(out, notesNotKept);
 }
 
 }  // namespace
@@ -60,7 +77,8 @@ void AppendNumber(std::string& out, double value) {
     out.append(digits, result.ptr);
 }
 
-void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message) {
+void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message,
+                std::span<const Note> notes, std::size_t notesNotKept) {
     out.append("{\"text\":");
     AppendString(out, text);
     out.append(",\"value\":");
@@ -68,6 +86,7 @@ void AppendLine(std::string& out, std::string_view text, double value, bool erro
     out.append(error ? ",\"error\":true" : ",\"error\":false");
     out.append(",\"message\":");
     AppendString(out, message);
+    if (!notes.empty() || notesNotKept != 0) AppendNotes(out, notes, notesNotKept);
     out.append("}\n");
 }
 

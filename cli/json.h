@@ -1,8 +1,12 @@
 // One evaluated line as a JSON object on one line of output.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "evaluator.h"
 
 namespace json {
 
@@ -15,7 +19,11 @@ void AppendString(std::string& out, std::string_view latin1);
 // that common readers take as an infinity. A NaN is written null.
 void AppendNumber(std::string& out, double value);
 
-// {"text":...,"value":...,"error":...,"message":...} and a line feed.
-void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message);
+// {"text":...,"value":...,"error":...,"message":...} and a line feed. A
+// line with notes adds "notes":[{"kind":...,"at":...,"text":...},...] after
+// the message, and "notes_not_kept":N when the engine kept only the first;
+// a line without any is written as it was before notes existed.
+void AppendLine(std::string& out, std::string_view text, double value, bool error, std::string_view message,
+                std::span<const Note> notes, std::size_t notesNotKept);
 
 }  // namespace json

@@ -6,6 +6,7 @@
 
 #include "batch.h"
 #include "calculator.h"
+#include "help_text.h"
 #include "input_files.h"
 #include "options.h"
 #include "output.h"
@@ -23,16 +24,26 @@ void WriteDirect(int fd, std::string_view text) {
     sink.Append(text);
 }
 
-int StatusOf(const Reporter& reporter) { return reporter.LastFailed() ? ExitLastLineFailed : ExitOk; }
+constexpr std::string_view StandardInputName = "-";
+constexpr std::string_view StandardInputLabel = "<stdin>";  // as messages name it
+
+int StatusOf(const Reporter& reporter) {
+    return reporter.LastFailed() || reporter.Stopped() ? ExitLastLineFailed : ExitOk;
+}
 
 // Formulas and files in the order given. A file that cannot be read ends
-// the call there.
+// the call there, and so does a line that stops strict reporting.
 int RunSources(const Options& options, const InputFiles& files, Reporter& reporter, OutputSink& errors) {
     std::size_t fileIndex = 0;
     for (const Source& source : options.sources) {
+        if (reporter.Stopped()) break;
         if (source.kind == Source::Kind::Formula) {
+            reporter.Origin().BeginArguments();
             reporter.Run(source.text);
-        } else if (!RunBatch(files.Descriptor(fileIndex++), reporter)) {
+            continue;
+        }
+        reporter.Origin().BeginFile(source.text == StandardInputName ? StandardInputLabel : source.text);
+        if (!RunBatch(files.Descriptor(fileIndex++), reporter)) {
             errors.Append("mintor: cannot read '");
             errors.Append(source.text);
             errors.Append("'\n");
@@ -43,6 +54,7 @@ int RunSources(const Options& options, const InputFiles& files, Reporter& report
 }
 
 int RunStandardInput(Reporter& reporter, OutputSink& errors) {
+    reporter.Origin().BeginFile(StandardInputLabel);
     if (RunBatch(STDIN_FILENO, reporter)) return StatusOf(reporter);
     errors.Append("mintor: cannot read standard input\n");
     return ExitLastLineFailed;
@@ -54,7 +66,9 @@ int RunForScript(const Options& options, const InputFiles& files, Calculator& ca
     OutputSink out(STDOUT_FILENO, IsTerminal(STDOUT_FILENO));
     OutputSink separateErrors(STDERR_FILENO, IsTerminal(STDERR_FILENO));
     OutputSink& errors = SameFile(STDOUT_FILENO, STDERR_FILENO) ? out : separateErrors;
-    Reporter reporter(calculator, options.json ? ReportFormat::Json : ReportFormat::Plain, out, errors);
+    const ReportSettings settings{options.json ? ReportFormat::Json : ReportFormat::Plain, options.quiet,
+                                  options.strict};
+    Reporter reporter(calculator, settings, out, errors);
 
     int status = options.sources.empty() ? RunStandardInput(reporter, errors)
                                          : RunSources(options, files, reporter, errors);
@@ -95,7 +109,7 @@ int main(int argc, char** argv) {
     }
     Calculator calculator(options.passBytes);
     if (options.sources.empty() && !options.json && IsTerminal(STDIN_FILENO)) {
-        return RunInteractive(calculator, options.passBytes);
+        return RunInteractive(calculator, options);
     }
     return RunForScript(options, files, calculator);
 }

@@ -1,6 +1,14 @@
 #include "options.h"
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 namespace {
+
+// Every long option, for the suggestion after a mistyped one.
+constexpr std::array<std::string_view, 7> LongOptions = {"--file", "--json", "--latin1", "--quiet",
+                                                         "--strict", "--help", "--version"};
 
 // Returns false for an argument that is no known flag.
 bool ApplyFlag(std::string_view argument, Options& options) {
@@ -8,6 +16,10 @@ bool ApplyFlag(std::string_view argument, Options& options) {
         options.json = true;
     } else if (argument == "--latin1") {
         options.passBytes = true;
+    } else if (argument == "--quiet" || argument == "-q") {
+        options.quiet = true;
+    } else if (argument == "--strict") {
+        options.strict = true;
     } else if (argument == "--help" || argument == "-h") {
         options.help = true;
     } else if (argument == "--version") {
@@ -51,7 +63,49 @@ bool TakeFileOption(int argc, char** argv, int& i, Options& options, std::string
     return true;
 }
 
+// The number of one-character insertions, deletions and substitutions
+// that turn a into b.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), std::size_t{0});
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t substituted = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+            diagonal = row[j];
+            row[j] = std::min({substituted, row[j] + 1, row[j - 1] + 1});
+        }
+    }
+    return row[b.size()];
+}
+
+std::string UnknownOption(std::string_view argument) {
+    const std::string quoted = "'" + std::string(argument) + "'";
+    const std::string_view nearest = argument.starts_with("--") ? NearestLongOption(argument) : std::string_view{};
+    if (!nearest.empty()) return "unknown option " + quoted + "; did you mean '" + std::string(nearest) + "'?";
+    return "unknown option " + quoted + " (use '--' before a formula that begins with '-')";
+}
+
 }  // namespace
+
+// An abbreviation names the option it begins; otherwise the option at most
+// two edits away, the first of equals in LongOptions. "=VALUE" plays no part.
+std::string_view NearestLongOption(std::string_view typed) {
+    typed = typed.substr(0, typed.find('='));
+    constexpr std::size_t MaxEdits = 2;
+    std::string_view nearest;
+    std::size_t nearestEdits = MaxEdits + 1;
+    for (const std::string_view option : LongOptions) {
+        if (typed.size() > 2 && option.starts_with(typed)) return option;
+        const std::size_t edits = EditDistance(typed, option);
+        if (edits < nearestEdits) {
+            nearest = option;
+            nearestEdits = edits;
+        }
+    }
+    return nearest;
+}
 
 // Options may stand anywhere before "--"; every other argument that begins
 // with "-" there must be one, so a mistyped flag is never taken for a formula.
@@ -65,8 +119,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (!ApplyFlag(argument, options) && !TakeFileOption(argc, argv, i, options, error)) {
-            error = "unknown option '" + std::string(argument) +
-                    "' (use '--' before a formula that begins with '-')";
+            error = UnknownOption(argument);
         }
     }
     return error;

@@ -15,6 +15,8 @@ struct Source {
 struct Options {
     bool json = false;
     bool passBytes = false;
+    bool quiet = false;   // no notes on standard error
+    bool strict = false;  // stop at the first line that fails or has a note
     bool help = false;
     bool version = false;
     std::vector<Source> sources;  // in the order given
@@ -24,4 +26,5 @@ struct Options {
 // string when the arguments are valid.
 std::string ParseArguments(int argc, char** argv, Options& options);
 
-std::string_view HelpText();
+// The long option nearest to a mistyped one, or empty when none is near.
+std::string_view NearestLongOption(std::string_view typed);

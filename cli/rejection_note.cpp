@@ -25,16 +25,16 @@ void AppendByte(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-void AppendRejectionNote(std::string& out, const latin1::Rejection& rejected) {
+void AppendRejectionNote(std::string& out, std::string_view prefix, const latin1::Rejection& rejected) {
     switch (rejected.kind) {
         case latin1::Rejection::Kind::None: return;
         case latin1::Rejection::Kind::NoLatin1Form:
-            out.append("mintor: \"").append(rejected.bytes).append("\" (");
+            out.append(prefix).append("\"").append(rejected.bytes).append("\" (");
             AppendCodePoint(out, rejected.codePoint);
             out.append(") has no Latin-1 form\n");
             return;
         case latin1::Rejection::Kind::Malformed:
-            out.append("mintor: byte ");
+            out.append(prefix).append("byte ");
             AppendByte(out, static_cast<unsigned char>(rejected.bytes.front()));
             out.append(" is not valid UTF-8\n");
             return;

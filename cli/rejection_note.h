@@ -3,9 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "latin1.h"
 
-// Appends "mintor: "π" (U+03C0) has no Latin-1 form" or "mintor: byte 0xA7
-// is not valid UTF-8" and a line feed; nothing when nothing was rejected.
-void AppendRejectionNote(std::string& out, const latin1::Rejection& rejected);
+// Appends prefix and ""π" (U+03C0) has no Latin-1 form" or "byte 0xA7 is
+// not valid UTF-8" and a line feed; nothing when nothing was rejected.
+void AppendRejectionNote(std::string& out, std::string_view prefix, const latin1::Rejection& rejected);

@@ -12,15 +12,17 @@
 #include <memory>
 
 #include "completion.h"
+#include "help_text.h"
 #include "history.h"
+#include "note_lines.h"
 #include "output.h"
 #include "rejection_note.h"
 
 namespace {
 
-constexpr const char* Prompt = "> ";
+constexpr std::string_view Prompt = "> ";
 constexpr std::string_view Banner =
-    "mintor " MINTOR_VERSION " - type ? for the calculator's help (in German); Ctrl-D or quit ends\n";
+    "mintor " MINTOR_VERSION " - type help for a summary, ? for the calculator's help (in German); Ctrl-D or quit ends\n";
 constexpr std::string_view InterruptHint = "^C (Ctrl-D or quit ends mintor)\n";
 
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -50,18 +52,36 @@ struct FreeLine {
     void operator()(char* line) const { std::free(line); }
 };
 
-// "quit" or "exit", with nothing but blanks around it.
-bool IsQuit(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return false;
-    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-    return line == "quit" || line == "exit";
+constexpr std::string_view Blanks = " \t";
+
+// The line without the blanks around it.
+std::string_view Trimmed(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(Blanks) - first + 1);
+}
+
+// What a line typed at the prompt asks for. Only here are "quit", "exit"
+// and "help" words of their own, alone on a line but for blanks; and only
+// here is an empty line nothing at all, where to the language it is a line
+// whose result is 0, which would also overwrite "@".
+enum class Typed { Nothing, Quit, Help, Formula };
+
+Typed Classify(std::string_view line) {
+    line = Trimmed(line);
+    if (line.empty()) return Typed::Nothing;
+    if (line == "quit" || line == "exit") return Typed::Quit;
+    if (line == "help") return Typed::Help;
+    return Typed::Formula;
 }
 
 // The message stands beside the result, so a "0" is never left unexplained;
-// where the result text is the message itself it is not repeated.
-void WriteResult(OutputSink& out, OutputSink& errors, const Calculator& calculator, const LineResult& result) {
-    AppendRejectionNote(errors.Buffer(), result.rejected);
+// where the result text is the message itself it is not repeated. Notes
+// come first, right under the line their carets point into.
+void WriteResult(OutputSink& out, OutputSink& errors, const Calculator& calculator, const LineResult& result,
+                 bool quiet) {
+    AppendRejectionNote(errors.Buffer(), "mintor: ", result.rejected);
+    if (!quiet) AppendCaretNotes(errors.Buffer(), Prompt.size(), calculator, result);
     errors.EndLine();
     calculator.AppendText(out.Buffer(), result.text);
     if (result.failed && result.message != result.text) {
@@ -73,10 +93,16 @@ void WriteResult(OutputSink& out, OutputSink& errors, const Calculator& calculat
     out.EndLine();
 }
 
+void WriteWarning(OutputSink& errors, const std::string& warning) {
+    if (warning.empty()) return;
+    errors.Append("mintor: " + warning + "\n");
+    errors.EndLine();
+}
+
 }  // namespace
 
-int RunInteractive(Calculator& calculator, bool passBytes) {
-    ChooseCharacterEncoding(passBytes);
+int RunInteractive(Calculator& calculator, const Options& options) {
+    ChooseCharacterEncoding(options.passBytes);
     rl_readline_name = "mintor";
     using_history();
     History history(History::DefaultPath());
@@ -90,7 +116,7 @@ int RunInteractive(Calculator& calculator, bool passBytes) {
     out.Flush();
     for (;;) {
         g_interrupted = 0;
-        const std::unique_ptr<char, FreeLine> line(readline(Prompt));
+        const std::unique_ptr<char, FreeLine> line(readline(Prompt.data()));
         if (g_interrupted) {
             out.Append(InterruptHint);
             out.Flush();
@@ -100,11 +126,18 @@ int RunInteractive(Calculator& calculator, bool passBytes) {
             out.Append("\n");  // Ctrl-D leaves the cursor after the prompt
             break;
         }
-        if (IsQuit(line.get())) break;
-        history.Record(line.get());
-        WriteResult(out, errors, calculator, calculator.Evaluate(line.get()));
+        const Typed typed = Classify(line.get());
+        if (typed == Typed::Nothing) continue;
+        if (typed == Typed::Quit) break;
+        WriteWarning(errors, history.Record(line.get()));
+        if (typed == Typed::Help) {
+            out.Append(LanguageSummary());
+            out.Flush();
+            continue;
+        }
+        WriteResult(out, errors, calculator, calculator.Evaluate(line.get()), options.quiet);
     }
     out.Flush();
-    history.Trim();
+    WriteWarning(errors, history.Trim());
     return 0;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "calculator.h"
+#include "options.h"
 
 // Reads lines from the terminal until Ctrl-D, or "quit" or "exit" alone on
-// a line. Ctrl-C drops the line being typed and keeps the session. Returns
-// the exit status, which is 0.
-int RunInteractive(Calculator& calculator, bool passBytes);
+// a line; "help" alone shows the language in brief, and an empty line only
+// prompts again. Ctrl-C drops the line being typed and keeps the session.
+// Returns the exit status, which is 0.
+int RunInteractive(Calculator& calculator, const Options& options);

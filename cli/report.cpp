@@ -1,37 +1,63 @@
 #include "report.h"
 
 #include "json.h"
+#include "note_lines.h"
 #include "rejection_note.h"
 
 bool Reporter::Run(std::string_view line) {
+    m_origin.NextLine();
     const LineResult result = m_calculator.Evaluate(line);
-    if (result.rejected.kind != latin1::Rejection::Kind::None) {
-        AppendRejectionNote(m_errors.Buffer(), result.rejected);
-        m_errors.EndLine();
-    }
-    if (m_format == ReportFormat::Json) {
+    if (result.rejected.kind != latin1::Rejection::Kind::None) WriteRejection(result.rejected);
+    if (m_settings.format == ReportFormat::Json) {
         WriteJson(result);
     } else {
         WritePlain(result);
+        WriteMessages(result);
     }
     m_bLastFailed = result.failed;
+    const bool hasNotes = !result.notes.empty() || result.notesNotKept != 0;
+    m_bStopped = m_settings.strict && (result.failed || hasNotes);
     return result.failed;
+}
+
+void Reporter::Flush() {
+    m_out.Flush();
+    m_errors.Flush();
+}
+
+// Written before the result, in both formats: it explains the "var "
+// error with nothing visible after it.
+void Reporter::WriteRejection(const latin1::Rejection& rejected) {
+    m_prefix.clear();
+    m_origin.AppendPrefix(m_prefix);
+    AppendRejectionNote(m_errors.Buffer(), m_prefix, rejected);
+    m_errors.EndLine();
+}
+
+// The error message and the notes follow the result they are about.
+void Reporter::WriteMessages(const LineResult& result) {
+    const bool showNotes = !m_settings.quiet && (!result.notes.empty() || result.notesNotKept != 0);
+    if (!result.failed && !showNotes) return;
+    std::string& errors = m_errors.Buffer();
+    if (result.failed) {
+        m_origin.AppendPrefix(errors);
+        m_calculator.AppendText(errors, result.message);
+        errors.push_back('\n');
+    }
+    if (showNotes) AppendNoteLines(errors, m_origin, m_calculator, result);
+    m_errors.EndLine();
 }
 
 void Reporter::WritePlain(const LineResult& result) {
     m_calculator.AppendText(m_out.Buffer(), result.text);
     m_out.Buffer().push_back('\n');
     m_out.EndLine();
-    if (!result.failed) return;
-    m_errors.Append("mintor: ");
-    m_calculator.AppendText(m_errors.Buffer(), result.message);
-    m_errors.Buffer().push_back('\n');
-    m_errors.EndLine();
 }
 
 // The value is what the automation interface hands its clients for this
 // text: the engine's own decimal reading of it.
 void Reporter::WriteJson(const LineResult& result) {
-    json::AppendLine(m_out.Buffer(), result.text, ReadDecimal(result.text), result.failed, result.message);
+    json::AppendLine(m_out.Buffer(), result.text, ReadDecimal(result.text), result.failed, result.message,
+                     result.notes, result.notesNotKept);
     m_out.EndLine();
 }

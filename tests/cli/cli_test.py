@@ -2,6 +2,7 @@
 """End-to-end tests of the mintor binary, whose path is in $MINTOR."""
 import json
 import os
+import select
 import subprocess
 import tempfile
 import unittest
@@ -9,6 +10,8 @@ import unittest
 MINTOR = os.environ.get("MINTOR", "mintor")
 
 STATUS_LINE = b"FIX = -1    RAD    DEC"
+# The second ")" closes no group: the result is 9, with one note at its index.
+STRAY_CLOSE, STRAY_CLOSE_AT = "(1 + 2)) * 3", 7
 
 
 def run(*args, stdin=b"", merge_stderr=False):
@@ -22,6 +25,21 @@ def run(*args, stdin=b"", merge_stderr=False):
         check=False,
     )
     return done.returncode, done.stdout, done.stderr
+
+
+def read_line(stream, timeout=10):
+    """Reads one line from a pipe, waiting at most timeout seconds for each
+    piece: a line held back in the writer's buffer would never come."""
+    got = b""
+    while not got.endswith(b"\n"):
+        ready, _, _ = select.select([stream], [], [], timeout)
+        if not ready:
+            raise AssertionError(f"no whole line within {timeout} s, got {got!r}")
+        piece = os.read(stream.fileno(), 4096)
+        if not piece:
+            raise AssertionError(f"end of output after {got!r}")
+        got += piece
+    return got
 
 
 def run_json(*args):
@@ -53,6 +71,8 @@ class ArgumentsTest(unittest.TestCase):
         rc, out, _ = run("--help")
         self.assertEqual(rc, 0)
         self.assertTrue(out.startswith(b"Usage: mintor"))
+        for words in [b"--strict", b"--quiet", b"The language in brief", b"man mintor", b"int(3e9) is -1294967296"]:
+            self.assertIn(words, out)
         rc, out, _ = run("--version")
         self.assertEqual(rc, 0)
         self.assertRegex(out, rb"^mintor \d+\.\d+")
@@ -87,7 +107,7 @@ class FilesTest(unittest.TestCase):
         rc, out, err = run("b=1", "-f", defs, "f(b)", f"--file={more}", "-f", "-", stdin=b"b*2\n")
         self.assertEqual(rc, 0)  # the last line, from standard input, succeeded
         self.assertEqual(out, b"1\nf := x*x+1\n3\n10\n10\n0\n6\n")
-        self.assertEqual(err, b"mintor: Syntax Error: var x\n")
+        self.assertEqual(err, more.encode() + b":2: Syntax Error: var x\n")
         rc, _, _ = run("-f", more)
         self.assertEqual(rc, 1)
         rc, _, _ = run("x", "-f", self.write("empty.txt", b""))  # an empty file changes no status
@@ -101,6 +121,15 @@ class FilesTest(unittest.TestCase):
                 rc, out, err = run("7", "-f", good, "-f", bad, "8")
                 self.assertEqual((rc, out), (2, b""))
                 self.assertEqual(err, b"mintor: cannot open '" + bad.encode() + b"': " + reason + b"\n")
+
+    def test_a_byte_order_mark_before_the_first_line_is_skipped(self):
+        marked = self.write("marked.txt", b"\xef\xbb\xbf2*3\n\xef\xbb\xbf1\n")  # only the first one
+        rc, out, err = run("-f", marked)
+        self.assertEqual((rc, out), (1, b"6\n0\n"))
+        where = marked.encode() + b":2: "
+        self.assertEqual(err, where + '"\ufeff" (U+FEFF) has no Latin-1 form\n'.encode() + where + b"Syntax Error: var \n")
+        rc, out, _ = run(stdin=b"\xef\xbb\xbf7\n")
+        self.assertEqual((rc, out), (0, b"7\n"))
 
     def test_file_option_needs_a_name(self):
         for args in [["-f"], ["--file"], ["--file="]]:
@@ -122,11 +151,11 @@ class BatchTest(unittest.TestCase):
         rc, out, err = run(stdin=b"a=2\na*3\r\nx\n\nchr(65)")  # CR LF, empty line, no final LF
         self.assertEqual(rc, 0)
         self.assertEqual(out, b"2\n6\n0\n0\nA\t0x41\t 65\n")
-        self.assertEqual(err, b"mintor: Syntax Error: var x\n")
+        self.assertEqual(err, b"<stdin>:3: Syntax Error: var x\n")
 
     def test_messages_stay_in_order_when_both_streams_share_a_file(self):
         _, out, _ = run(stdin=b"1\nx\n2\n", merge_stderr=True)
-        self.assertEqual(out, b"1\n0\nmintor: Syntax Error: var x\n2\n")
+        self.assertEqual(out, b"1\n0\n<stdin>:2: Syntax Error: var x\n2\n")
 
     def test_lines_across_read_blocks_arrive_whole(self):
         numbers = [str(i * 7919) for i in range(60000)]  # far more than one block
@@ -135,6 +164,30 @@ class BatchTest(unittest.TestCase):
         rc, out, _ = run(stdin=stdin)
         self.assertEqual(rc, 0)
         self.assertEqual(out.decode().split("\n"), numbers + ["50000", ""])
+
+
+class CoprocessTest(unittest.TestCase):
+    """A program drives mintor through a pipe pair, as it would drive bc:
+    each answer must come before the next line is written."""
+
+    def converse(self, args, exchanges):
+        with subprocess.Popen([MINTOR, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE) as calculator:
+            for line, answer, message in exchanges:
+                calculator.stdin.write(line + b"\n")
+                calculator.stdin.flush()
+                self.assertEqual(read_line(calculator.stdout), answer)
+                if message:
+                    self.assertEqual(read_line(calculator.stderr), message)
+            calculator.stdin.close()
+            self.assertEqual(calculator.wait(timeout=10), 1)
+
+    def test_each_line_is_answered_before_the_next_is_written(self):
+        self.converse([], [(b"a=6", b"6\n", None), (b"x", b"0\n", b"<stdin>:2: Syntax Error: var x\n"),
+                           (b"a*7", b"42\n", None), (b"y", b"0\n", b"<stdin>:4: Syntax Error: var y\n")])
+        self.converse(["-f", "-"], [(b"1+1", b"2\n", None), (b"x", b"0\n", None)])
+        self.converse(["--json"], [(b"2*3", b'{"text":"6","value":6,"error":false,"message":""}\n', None),
+                                   (b"x", b'{"text":"0","value":0,"error":true,"message":"Syntax Error: var x"}\n', None)])
 
 
 class JsonTest(unittest.TestCase):
@@ -178,6 +231,100 @@ class JsonTest(unittest.TestCase):
         self.assertIn("@  §  ?\n", objects[2]["text"])
 
 
+class NotesTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+
+    def json_notes(self, *lines):
+        """Each line's notes as --json gives them, and notes_not_kept."""
+        _, objects = run_json(*lines)
+        return [(o.get("notes", []), o.get("notes_not_kept", 0)) for o in objects]
+
+    def test_json_adds_notes_after_the_fields_only_where_there_are_some(self):
+        _, out, _ = run("--json", "1+2", STRAY_CLOSE)
+        clean, noted = out.decode().splitlines()
+        self.assertEqual(clean, '{"text":"3","value":3,"error":false,"message":""}')  # as before notes
+        noted = json.loads(noted)
+        self.assertEqual(list(noted), ["text", "value", "error", "message", "notes"])
+        self.assertEqual(noted["text"], "9")
+        [note] = noted["notes"]
+        self.assertEqual((list(note), note["kind"], note["at"]), (["kind", "at", "text"], "unmatched-close", STRAY_CLOSE_AT))
+        self.assertTrue(note["text"])
+
+    def test_messages_begin_with_the_file_line_and_column(self):
+        lines = ["1", STRAY_CLOSE, "int(3e9)+x"]  # the last one fails, and has notes after its error
+        notes = self.json_notes(*lines)
+        self.assertTrue(notes[2][0])
+        path = os.path.join(self.folder, "rates.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+        def in_file(name):
+            return lambda number, column=None: f"{name}:{number}:" + (f"{column}:" if column else "") + " "
+
+        def expected(where):
+            text = ""
+            for number, (line_notes, _) in enumerate(notes, 1):
+                if number == 3:
+                    text += where(number) + "Syntax Error: var x\n"
+                text += "".join(f"{where(number, note['at'] + 1)}note: {note['text']}\n" for note in line_notes)
+            return text.encode("utf-8")
+
+        stdin = "\n".join(lines).encode()
+        for args, stdin, where in [(lines, b"", lambda number, column=None: "mintor: "),
+                                   (["-f", path], b"", in_file(path)),
+                                   ([], stdin, in_file("<stdin>")),
+                                   (["-f", "-"], stdin, in_file("<stdin>"))]:
+            with self.subTest(args=args):
+                rc, out, err = run(*args, stdin=stdin)
+                self.assertEqual((rc, out), (1, b"1\n9\n0\n"))
+                self.assertEqual(err, expected(where))
+        self.assertIn(f"{path}:2:{STRAY_CLOSE_AT + 1}: note: ".encode(), run("-f", path)[2])
+
+    def test_notes_beyond_those_kept_are_counted(self):
+        line = "1" + ")" * 20
+        [(kept, more)] = self.json_notes(line)
+        self.assertGreater(more, 0)
+        _, _, err = run(line)
+        self.assertEqual(err.decode().splitlines(), [f"mintor: note: {n['text']}" for n in kept] +
+                         [f"mintor: note: and {more} more notes"])
+
+    def test_quiet_hides_the_notes_but_not_the_errors(self):
+        rc, out, err = run("-q", STRAY_CLOSE, "int(3e9)+x")
+        self.assertEqual((rc, out, err), (1, b"9\n0\n", b"mintor: Syntax Error: var x\n"))
+        _, objects = run_json("--quiet", STRAY_CLOSE)
+        self.assertEqual(len(objects[0]["notes"]), 1)  # data a program asked for stays
+
+    def test_strict_stops_after_a_line_with_a_note(self):
+        cases = [  # (arguments, output)
+            (["--strict", "1", STRAY_CLOSE, "2"], b"1\n9\n"),
+            (["--strict", "--quiet", STRAY_CLOSE, "2"], b"9\n"),  # even where the note is not shown
+            (["--strict", "a=1;x;a", "2"], b"1\n"),  # the failed statement before ";" is a note
+        ]
+        for args, output in cases:
+            with self.subTest(args=args):
+                rc, out, _ = run(*args)
+                self.assertEqual((out, rc), (output, 1))
+
+
+class StrictTest(unittest.TestCase):
+    def test_strict_stops_after_the_first_line_that_fails(self):
+        cases = [  # (arguments, stdin, output, status)
+            (["--strict", "1", "x", "2"], b"", b"1\n0\n", 1),
+            (["--strict", "-f", "-", "5"], b"1\nx\n3\n", b"1\n0\n", 1),  # no later line, no later source
+            (["--strict"], b"1\n0/0\n3\n", b"1\nSyntax Error: value\n", 1),
+            (["--strict", "--json", "x", "2"], b"", b'{"text":"0","value":0,"error":true,"message":"Syntax Error: var x"}\n', 1),
+            (["--strict"], b"1\n2\n", b"1\n2\n", 0),
+            (["1", "x", "2"], b"", b"1\n0\n2\n", 0),  # without it every line runs
+        ]
+        for args, stdin, output, status in cases:
+            with self.subTest(args=args, stdin=stdin):
+                rc, out, _ = run(*args, stdin=stdin)
+                self.assertEqual((out, rc), (output, status))
+
+
 class TextEdgeTest(unittest.TestCase):
     def test_utf8_section_sign_is_the_status_command(self):
         rc, out, _ = run("§".encode("utf-8"))
@@ -201,7 +348,7 @@ class TextEdgeTest(unittest.TestCase):
         ]
         for line, note in cases:
             with self.subTest(line=line):
-                rc, out, err = run(line)
+                rc, out, err = run("--quiet", line)  # some leave a value behind: a note of its own
                 self.assertEqual(rc, 1)
                 self.assertEqual(out, b"0\n")
                 self.assertEqual(err.decode("utf-8"), f"mintor: {note}\nmintor: Syntax Error: var \n")
@@ -240,6 +387,17 @@ class ExitStatusTest(unittest.TestCase):
             with self.subTest(args=args, stdin=stdin):
                 rc, _, _ = run(*args, stdin=stdin)
                 self.assertEqual(rc, status)
+
+    def test_a_mistyped_long_option_names_the_nearest(self):
+        cases = [("--jsno", "--json"), ("--quite", "--quiet"), ("--stric", "--strict"), ("--ver", "--version"),
+                 ("--files=a.txt", "--file"), ("--Latin1", "--latin1")]
+        for typed, nearest in cases:
+            with self.subTest(typed=typed):
+                rc, out, err = run(typed, "1")
+                self.assertEqual((rc, out), (2, b""))
+                self.assertIn(f"mintor: unknown option '{typed}'; did you mean '{nearest}'?\n".encode(), err)
+        _, _, err = run("--bogus")  # nothing near: the hint for formulas stays
+        self.assertIn(b"unknown option '--bogus' (use '--' before", err)
 
     def test_usage_errors(self):
         for args in [["--bogus"], ["-x+5"], ["1", "-x"], ["-"]]:

@@ -2,8 +2,9 @@
 """Runs every `console` block of README.md against the real calculator.
 
 A block holds `$ mintor ARGS` lines, each followed by the lines it must print
-on standard output. The second argument is the calculator to run: a path, or
-a name looked up on PATH."""
+on standard output; a command that ends in `2>&1` must print them on standard
+output and standard error together, as a terminal shows both. The second
+argument is the calculator to run: a path, or a name looked up on PATH."""
 import shlex
 import subprocess
 import sys
@@ -42,7 +43,11 @@ def main(readme, binary):
         for command, expected in commands(block):
             args = shlex.split(command)
             assert args[0] == "mintor", command
-            run = subprocess.run([binary] + args[1:], capture_output=True, timeout=30)
+            merged = args[-1] == "2>&1"
+            if merged:
+                args.pop()
+            run = subprocess.run([binary] + args[1:], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT if merged else subprocess.PIPE, timeout=30)
             got = run.stdout.decode("utf-8").splitlines()
             checked += 1
             if got != expected:
