@@ -148,10 +148,14 @@ void Machine::NoteLeftOvers(std::size_t lineLength) {
         end = std::copy(unit.begin(), unit.end(), end);
         if (pending) end = std::copy_n(" and ", 5, end);
     }
+    std::string_view function = pending ? KeywordName(pending) : std::string_view();
     if (pending > ' ' && pending < 0x7F) {
         end = std::copy_n("a pending '", 11, end);
         *end++ = static_cast<char>(pending);
         *end++ = '\'';
+    } else if (!function.empty()) {
+        end = std::copy_n("a pending ", 10, end);
+        end = std::copy(function.begin(), function.end(), end);
     } else if (pending) {
         std::string_view text = "a pending operator";
         end = std::copy(text.begin(), text.end(), end);
