@@ -15,15 +15,6 @@
 
 namespace crmath::accurate {
 
-double Sin(double x);
-double Cos(double x);
-double Tan(double x);
-double Asin(double x);
-double Acos(double x);
-double Atan(double x);
-double Exp(double x);
-double Log(double x);
-double Log10(double x);
-double Pow(double x, double y);
+#include "function_declarations.inc"
 
 }  // namespace crmath::accurate

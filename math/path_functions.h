@@ -8,16 +8,7 @@
 namespace crmath {
 inline namespace CRMATH_PATH {
 
-double Sin(double x);
-double Cos(double x);
-double Tan(double x);
-double Asin(double x);
-double Acos(double x);
-double Atan(double x);
-double Exp(double x);
-double Log(double x);
-double Log10(double x);
-double Pow(double x, double y);
+#include "function_declarations.inc"
 
 }  // namespace CRMATH_PATH
 }  // namespace crmath

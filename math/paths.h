@@ -22,30 +22,12 @@ bool ProcessorHasFma();
 // Each build's functions, for the benchmark that times both; the FMA ones
 // only where ProcessorHasFma().
 namespace portable_path {
-double Sin(double x);
-double Cos(double x);
-double Tan(double x);
-double Asin(double x);
-double Acos(double x);
-double Atan(double x);
-double Exp(double x);
-double Log(double x);
-double Log10(double x);
-double Pow(double x, double y);
+#include "function_declarations.inc"
 }  // namespace portable_path
 
 #if CRMATH_WITH_FMA_PATH
 namespace fma_path {
-double Sin(double x);
-double Cos(double x);
-double Tan(double x);
-double Asin(double x);
-double Acos(double x);
-double Atan(double x);
-double Exp(double x);
-double Log(double x);
-double Log10(double x);
-double Pow(double x, double y);
+#include "function_declarations.inc"
 }  // namespace fma_path
 #endif
 
