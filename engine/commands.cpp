@@ -51,6 +51,9 @@ Machine::Step Machine::RunCommand(unsigned char c) {
 }
 
 // The keywords never change after construction, so neither does the help.
+// After the fixed lines come the keywords in listing order, each followed
+// by a blank, with a line break after every tenth: so the text ends with a
+// break only when the count of keywords is a multiple of ten.
 void Machine::BuildHelpText() {
     m_sHelp = "Mintor 1.0\n";
     for (const char* line : HelpLines) m_sHelp.append(line).push_back('\n');

@@ -119,6 +119,10 @@ public:
     std::span<const Note> Notes() const;
     std::size_t NotesNotKept() const;
 
+    // What the "#" command does, without a line: forgets the variables
+    // (but "pi" and "e") and the user functions, empties the stacks and sets
+    // dec and rad; the fixed decimals, the last result, the failed flag and
+    // the message stay. Returns "Reset", the text "#" answers.
     std::string_view Reset();
 
     // What lines carry to the next one: variables, user functions, modes,
