@@ -21,7 +21,7 @@ constexpr const char* HelpLines[] = {
 };
 
 void AppendListingValue(std::string& out, double value, std::int32_t fix) {
-    char buffer[16 + 309 + Evaluator::MaxFix];
+    char buffer[Evaluator::MaxNumberText];
     char* end = fix < 0 ? std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 6).ptr
                         : std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
     out.append(buffer, end);
