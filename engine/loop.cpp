@@ -212,12 +212,10 @@ inline void Machine::ApplyPrecedence(Line& line) {
     }
 }
 
-// Any step; the loop takes its own short ways for digits and operators.
+// Every step but a digit's and an operator's: Scan takes those its own short
+// ways (StepNumber, StepOperator) and never calls this for them.
 inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
     switch (ActionOfByte[c]) {
-        case ByteAction::Digit:
-            ScanNumber(line);
-            return Step::Next;
         case ByteAction::Quote:
             if (m_step.afterOperand) NoteDroppedOperand(line.pos, std::string_view(line.text + line.pos, 2));
             ++line.pos;
@@ -238,13 +236,12 @@ inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
         case ByteAction::Comma:
             NoteComma(line);
             return Step::Next;
-        case ByteAction::Operator:
-            PushOperator(c);
-            return Step::Next;
         case ByteAction::Equals:
             return HandleEquals(line);
         case ByteAction::Command:
             return RunCommand(c);
+        case ByteAction::Digit:
+        case ByteAction::Operator:  // not reached: see above
         case ByteAction::Name:
             break;
     }
