@@ -21,7 +21,7 @@ constexpr const char* HelpLines[] = {
 };
 
 void AppendListingValue(std::string& out, double value, std::int32_t fix) {
-    char buffer[16 + 309 + Evaluator::MaxFix];
+    char buffer[Evaluator::MaxNumberText];
     char* end = fix < 0 ? std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 6).ptr
                         : std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
     out.append(buffer, end);
@@ -51,6 +51,9 @@ Machine::Step Machine::RunCommand(unsigned char c) {
 }
 
 // The keywords never change after construction, so neither does the help.
+// After the fixed lines come the keywords in listing order, each followed
+// by a blank, with a line break after every tenth: so the text ends with a
+// break only when the count of keywords is a multiple of ten.
 void Machine::BuildHelpText() {
     m_sHelp = "Mintor 1.0\n";
     for (const char* line : HelpLines) m_sHelp.append(line).push_back('\n');

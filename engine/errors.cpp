@@ -4,14 +4,10 @@
 // stacks, which the next line meets.
 #include "machine.h"
 
-namespace {
-constexpr std::string_view ErrorPrefix = "Syntax Error: ";
-}
-
 // The value check's failure: the value is taken off and the line ends.
 bool Machine::ValueIsMissing() {
     PopValue();
-    m_sMessage.assign(ErrorPrefix).append("value");
+    m_sMessage.assign(Evaluator::ErrorPrefix).append("value");
     return false;
 }
 
@@ -24,7 +20,7 @@ Machine::Step Machine::EndLine(std::string_view text, bool failed) {
 
 // The line's text is the message, or "0" for the errors that answer so.
 Machine::Step Machine::Fail(std::string_view detail, std::string_view name, bool textIsMessage) {
-    m_sMessage.assign(ErrorPrefix).append(detail).append(name);
+    m_sMessage.assign(Evaluator::ErrorPrefix).append(detail).append(name);
     return EndLine(textIsMessage ? std::string_view(m_sMessage) : std::string_view("0"), true);
 }
 

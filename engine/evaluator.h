@@ -93,6 +93,13 @@ public:
     static constexpr std::size_t MaxStackHeight = std::size_t{1} << 24;   // entries on any one stack
     static constexpr std::size_t MaxNameStackBytes = std::size_t{1} << 26;
 
+    // Every error message begins with this.
+    static constexpr std::string_view ErrorPrefix = "Syntax Error: ";
+    // Room for the widest number the engine writes, in a result or a
+    // listing: the fixed form of the largest double, 309 integer digits,
+    // with its sign, the point and MaxFix decimals, and room to spare.
+    static constexpr std::size_t MaxNumberText = std::size_t{16 + 309 + MaxFix};
+
     Evaluator();
     ~Evaluator();
     Evaluator(const Evaluator&) = delete;
@@ -101,6 +108,12 @@ public:
     // Evaluates one line and returns its result text, valid until the next
     // call. A non-null outerVariables is kept for all later lines; the engine
     // only reads it, so it must outlive them.
+    //
+    // The engine reads every byte of expression, a NUL like any other. A
+    // line that is to end at its first NUL is the caller's to cut: the
+    // command line (cli/calculator.cpp) and the server (server/narrow.cpp)
+    // pass only the text before the first NUL, and the Python package
+    // (python/src/text.cpp) refuses a line that holds one.
     std::string_view Evaluate(std::string_view expression, const VariableTable* outerVariables = nullptr);
 
     // Whether the last line's last statement ended in an error.
@@ -119,6 +132,10 @@ public:
     std::span<const Note> Notes() const;
     std::size_t NotesNotKept() const;
 
+    // What the "#" command does, without a line: forgets the variables
+    // (but "pi" and "e") and the user functions, empties the stacks and sets
+    // dec and rad; the fixed decimals, the last result, the failed flag and
+    // the message stay. Returns "Reset", the text "#" answers.
     std::string_view Reset();
 
     // What lines carry to the next one: variables, user functions, modes,

@@ -116,6 +116,13 @@ const OpCode* Machine::FindKeyword(std::string_view name) {
     return slot.key == key ? &slot.code : nullptr;
 }
 
+// The two conversions are not written as each other's inverse, and neither
+// may be rewritten into the other's form: each one's roundings are part of
+// every result. Into radians the angle is multiplied by pi first and then
+// by the double nearest 1/180 (or 0.005, the double nearest 1/200), which
+// is not the same as dividing by 180; out of radians it is multiplied by
+// 180 (or 200) and then divided by pi. So an angle taken into radians and
+// out again need not come back bit for bit.
 double Machine::ToRadians(double x) const {
     if (m_nAngleMode == op::Deg) return (Pi * x) * DegreeFactor;
     if (m_nAngleMode == op::Gon) return (Pi * x) * GonFactor;

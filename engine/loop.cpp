@@ -212,12 +212,10 @@ inline void Machine::ApplyPrecedence(Line& line) {
     }
 }
 
-// Any step; the loop takes its own short ways for digits and operators.
+// Every step but a digit's and an operator's: Scan takes those its own short
+// ways (StepNumber, StepOperator) and never calls this for them.
 inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
     switch (ActionOfByte[c]) {
-        case ByteAction::Digit:
-            ScanNumber(line);
-            return Step::Next;
         case ByteAction::Quote:
             if (m_step.afterOperand) NoteDroppedOperand(line.pos, std::string_view(line.text + line.pos, 2));
             ++line.pos;
@@ -238,13 +236,12 @@ inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
         case ByteAction::Comma:
             NoteComma(line);
             return Step::Next;
-        case ByteAction::Operator:
-            PushOperator(c);
-            return Step::Next;
         case ByteAction::Equals:
             return HandleEquals(line);
         case ByteAction::Command:
             return RunCommand(c);
+        case ByteAction::Digit:
+        case ByteAction::Operator:  // not reached: see above
         case ByteAction::Name:
             break;
     }
@@ -289,6 +286,15 @@ inline void Machine::StepNumber(Line& line, unsigned& stepsToCheck) {
 // ended in none can need it). Digits and operators, most of every line,
 // take short ways through that; the scan position and the line's bounds
 // stay in a local copy of the line, handed back to the other steps.
+//
+// Why two copies of the position: the notes read the scan position through
+// a pointer to line.pos (ScanningAt), so any call the compiler cannot see
+// into might read or write it, and line.pos would be stored and loaded
+// around each one. hot's address never leaves this function, so its
+// position stays in a register on the short ways. Before Dispatch, whose
+// steps take notes at the scan position and move it (a name, a quote, a
+// number re-read as ")"), the position is handed back to line, and taken
+// from it again after.
 Machine::Step Machine::Scan(Line& line) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
@@ -337,6 +343,12 @@ bool Machine::StacksTooHigh() const {
            m_nameStack.Height() > Evaluator::MaxStackHeight || m_nameStack.Bytes() > Evaluator::MaxNameStackBytes;
 }
 
+// The "#" command, and the starting state of a new machine: clears the
+// variables (then enters "pi" and "e" again), the user functions and all
+// three stacks, and sets the output mode to dec and the angle unit to rad.
+// It keeps the fixed decimals, the last result, the message, the lent
+// variable table and the keywords with their help text. Its text is
+// "Reset", which RunCommand makes the line's result.
 std::string_view Machine::Reset() {
     m_variables.Clear();
     m_userFunctions.Clear();

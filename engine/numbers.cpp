@@ -59,8 +59,7 @@ double Machine::ParseNumber(std::string_view literal) {
 }
 
 void Machine::FormatResult(double value) {
-    // Enough for the widest fixed form: 309 integer digits, the point and MaxFix decimals.
-    char buffer[16 + 309 + Evaluator::MaxFix];
+    char buffer[Evaluator::MaxNumberText];
     char* end = buffer;
     m_result.clear();
     switch (m_nOutputMode) {

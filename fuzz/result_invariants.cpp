@@ -7,11 +7,8 @@
 #include "evaluator.h"
 
 namespace {
-constexpr std::string_view ErrorPrefix = "Syntax Error: ";
-
-// The widest number the engine writes: sign, 309 integer digits, the point
-// and the most fixed decimals, with room to spare.
-constexpr std::size_t NumberWidth = 16 + 309 + Evaluator::MaxFix;
+constexpr std::string_view ErrorPrefix = Evaluator::ErrorPrefix;
+constexpr std::size_t NumberWidth = Evaluator::MaxNumberText;
 
 [[noreturn]] void Breach(const char* what, std::string_view line, std::string_view result) {
     std::fprintf(stderr, "invariant broken: %s\nline (%zu bytes): %.200s\nresult (%zu bytes): %.200s\n", what,

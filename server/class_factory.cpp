@@ -10,10 +10,9 @@ namespace {
 ObjectFactory* firstFactory = nullptr;
 }  // namespace
 
-ObjectFactory::ObjectFactory(const GUID& clsid, CreateFunction create, bool multiInstance, const wchar_t* progId,
+ObjectFactory::ObjectFactory(const GUID& clsid, CreateFunction create, const wchar_t* progId,
                              const wchar_t* className)
-    : m_registration{clsid, progId, className}, m_pCreate(create), m_bMultiInstance(multiInstance),
-      m_pNext(firstFactory) {
+    : m_registration{clsid, progId, className}, m_pCreate(create), m_pNext(firstFactory) {
     firstFactory = this;
 }
 
@@ -54,16 +53,11 @@ HRESULT STDMETHODCALLTYPE ObjectFactory::LockServer(BOOL lock) {
     return S_OK;
 }
 
-void ObjectFactory::RegisterAll() {
-    for (ObjectFactory* factory = firstFactory; factory != nullptr; factory = factory->m_pNext)
-        factory->m_bRegistered = true;
-}
-
 HRESULT ObjectFactory::GetClassObject(REFCLSID clsid, REFIID riid, void** object) {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     for (ObjectFactory* factory = firstFactory; factory != nullptr; factory = factory->m_pNext) {
-        if (factory->m_bRegistered && factory->m_registration.clsid == clsid)
+        if (factory->m_registration.clsid == clsid)
             return factory->QueryInterface(riid, object);
     }
     return CLASS_E_CLASSNOTAVAILABLE;

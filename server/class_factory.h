@@ -10,17 +10,14 @@
 namespace mintor {
 
 // A factory is an object of static storage duration; it links itself into
-// the module's list when constructed, and RegisterAll (called by
-// CEvalApp::InitInstance) makes the listed factories available to clients.
-// References to a factory count as locks on the module, as they let the
-// client create objects later.
+// the module's list when constructed, so every factory is listed before the
+// module's entry points can be called, and GetClassObject hands out any of
+// them. References to a factory count as locks on the module, as they let
+// the client create objects later.
 struct ObjectFactory final : IClassFactory {
     using CreateFunction = HRESULT (*)(REFIID riid, void** object);
 
-    // multiInstance only matters to servers in their own process; it is kept
-    // for the record.
-    ObjectFactory(const GUID& clsid, CreateFunction create, bool multiInstance, const wchar_t* progId,
-                  const wchar_t* className);
+    ObjectFactory(const GUID& clsid, CreateFunction create, const wchar_t* progId, const wchar_t* className);
     ObjectFactory(const ObjectFactory&) = delete;
     ObjectFactory& operator=(const ObjectFactory&) = delete;
 
@@ -33,8 +30,7 @@ struct ObjectFactory final : IClassFactory {
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override;
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
-    static void RegisterAll();
-    // CLASS_E_CLASSNOTAVAILABLE for a class id no registered factory serves.
+    // CLASS_E_CLASSNOTAVAILABLE for a class id no factory serves.
     static HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** object);
     // Writes (install) or removes the registration of every factory, with
     // modulePath as the server of each.
@@ -43,8 +39,6 @@ struct ObjectFactory final : IClassFactory {
 private:
     ClassRegistration m_registration;
     CreateFunction m_pCreate;
-    bool m_bMultiInstance;
-    bool m_bRegistered = false;
     ObjectFactory* m_pNext;
 };
 

@@ -1,13 +1,9 @@
 #include "eval_app.h"
 
-#include "class_factory.h"
-
 namespace mintor {
 
-BOOL CEvalApp::InitInstance() {
-    ObjectFactory::RegisterAll();
-    return TRUE;
-}
+// The factories need nothing here: each listed itself when it was built.
+BOOL CEvalApp::InitInstance() { return TRUE; }
 
 std::wstring CEvalApp::ModulePath() const {
     // Room for the longest path the system allows.

@@ -1,5 +1,4 @@
-// The application object of the module: it knows the module's handle and
-// makes the class factories available once the module is loaded.
+// The application object of the module: it knows the module's handle.
 #pragma once
 
 #include <windows.h>
