@@ -34,33 +34,10 @@ declare -A loader=([x86]=$wine32 [x64]=$wine64)
 declare -A program_files=([x86]="Program Files (x86)" [x64]="Program Files")
 declare -A bits=([x86]=32-bit [x64]=64-bit)
 
-export WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-unset DISPLAY WAYLAND_DISPLAY WINEPREFIX
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mintor-msi-wine.XXXXXX")
-prefixes=()
-passed=0
-failed=0
-completed=0
-
-pass() { echo "PASS $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL $1"; failed=$((failed + 1)); }
-check() { if [ "$1" = 0 ]; then pass "$2"; else fail "$2${3:+: $3}"; fi; }
-
-on_exit() {
-  local prefix
-  for prefix in "${prefixes[@]}"; do
-    WINEPREFIX=$prefix timeout -k 5 30 wineserver -k >/dev/null 2>&1
-    WINEPREFIX=$prefix timeout -k 5 30 wineserver -w >/dev/null 2>&1
-  done
-  rm -rf "$scratch"
-  [ "$completed" = 1 ] || fail "windows_msi_wine.sh stopped before the end"
-  echo "$passed passed, $failed failed"
-  [ "$failed" = 0 ] && exit 0
-  exit 1  # a bare exit in this trap would keep the status the script had
-}
-trap on_exit EXIT
-trap 'exit 130' INT TERM HUP
+harness_name=windows_msi_wine.sh
+source "$root/tests/common/wine_harness.sh"
+export WINEARCH=win64
 
 # A program run in the current prefix's test folder, bounded by a timeout;
 # its output without carriage returns.

@@ -13,40 +13,10 @@ here=$root/tests/server
 wine_timeout=${MINTOR_WINE_TIMEOUT:-120}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-export LC_ALL=C.UTF-8
-export WINEDEBUG=-all
-# No installer dialogs for the .NET and HTML engines, and no debugger
-# window (or wait) when a test program crashes.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-unset DISPLAY WAYLAND_DISPLAY WINEPREFIX WINEARCH
-
-passed=0
-failed=0
-completed=0
-prefixes=()
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mintor-server-test.XXXXXX")
-
-pass() { echo "PASS $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL $1"; failed=$((failed + 1)); }
-check() { if [ "$1" = 0 ]; then pass "$2"; else fail "$2${3:+: $3}"; fi; }
-
-on_exit() {
-  local prefix
-  for prefix in "${prefixes[@]}"; do
-    WINEPREFIX=$prefix timeout -k 5 30 wineserver -k >/dev/null 2>&1
-    WINEPREFIX=$prefix timeout -k 5 30 wineserver -w >/dev/null 2>&1
-    rm -rf "$prefix"
-  done
-  rm -rf "$scratch"
-  [ "$completed" = 1 ] || fail "run.sh stopped before the end"
-  echo "$passed passed, $failed failed"
-  # A bare "exit" in an EXIT trap would keep the status of the command
-  # before the trap, so the failures must be the status given here.
-  [ "$failed" = 0 ] && exit 0
-  exit 1
-}
-trap on_exit EXIT
-trap 'exit 130' INT TERM HUP
+harness_name=run.sh
+source "$root/tests/common/wine_harness.sh"
+unset WINEARCH
 
 # ---- building ----------------------------------------------------------
 
