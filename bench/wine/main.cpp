@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "best_time.h"
 #include "null_dispatch.h"
 
 namespace {
@@ -16,17 +17,6 @@ constexpr int Rounds = 7;
 constexpr wchar_t Line[] = L"1+2*pow(3,4)-sqr(abs(-2))";
 // The shortest line, to tell the cost of the call from that of the engine.
 constexpr wchar_t ShortLine[] = L"0";
-
-double NowInSeconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // One call as automation clients make it: the argument string made for the
 // call, Invoke with both flags, the string freed.
@@ -44,20 +34,14 @@ bool CallOnce(IDispatch* target, const wchar_t* line, double& value) {
     return SUCCEEDED(hr);
 }
 
-// Nanoseconds per call: the best of several rounds, so that a round the
-// scheduler disturbed does not count.
+// Nanoseconds per call, the best of the rounds; -1 when a call fails.
 double NanosecondsPerCall(IDispatch* volatile& target, const wchar_t* line, double& checksum) {
-    double best = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        double start = NowInSeconds();
-        for (int i = 0; i < CallsPerRound; ++i) {
-            double value = 0;
-            if (!CallOnce(target, line, value)) return -1;
-            checksum += value;
-        }
-        best = std::min(best, (NowInSeconds() - start) / CallsPerRound * 1e9);
-    }
-    return best;
+    return wine_bench::BestNanosecondsPerCall(Rounds, CallsPerRound, [&] {
+        double value = 0;
+        if (!CallOnce(target, line, value)) return false;
+        checksum += value;
+        return true;
+    });
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "best_time.h"
 #include "engine_lock.h"
 #include "evaluator.h"
 #include "narrow.h"
@@ -21,26 +22,12 @@ namespace {
 constexpr int Calls = 100000;
 constexpr int Rounds = 15;
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 template <typename Body>
 double Nanoseconds(Body&& body) {
-    double best = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        double start = Now();
-        for (int i = 0; i < Calls; ++i) body();
-        best = std::min(best, (Now() - start) / Calls * 1e9);
-    }
-    return best;
+    return wine_bench::BestNanosecondsPerCall(Rounds, Calls, [&] {
+        body();
+        return true;
+    });
 }
 
 volatile double sink;
