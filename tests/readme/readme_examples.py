@@ -9,17 +9,7 @@ import shlex
 import subprocess
 import sys
 
-
-def blocks(text):
-    inside = False
-    for line in text.splitlines():
-        if line.startswith("```console"):
-            inside, current = True, []
-        elif inside and line.startswith("```"):
-            inside = False
-            yield current
-        elif inside:
-            current.append(line)
+from fenced_blocks import blocks
 
 
 def commands(block):
@@ -39,7 +29,7 @@ def main(readme, binary):
     failures = checked = 0
     with open(readme, encoding="utf-8") as f:
         text = f.read()
-    for block in blocks(text):
+    for block in blocks(text, "console"):
         for command, expected in commands(block):
             args = shlex.split(command)
             assert args[0] == "mintor", command

@@ -7,17 +7,7 @@ Usage: readme_python.py README.md"""
 import doctest
 import sys
 
-
-def blocks(text):
-    inside = False
-    for line in text.splitlines():
-        if line.startswith("```pycon"):
-            inside, current = True, []
-        elif inside and line.startswith("```"):
-            inside = False
-            yield "\n".join(current) + "\n"
-        elif inside:
-            current.append(line)
+from fenced_blocks import blocks
 
 
 def run(readme):
@@ -25,7 +15,8 @@ def run(readme):
     with open(readme, encoding="utf-8") as f:
         text = f.read()
     parser, runner = doctest.DocTestParser(), doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
-    for number, block in enumerate(blocks(text), 1):
+    for number, lines in enumerate(blocks(text, "pycon"), 1):
+        block = "\n".join(lines) + "\n"
         runner.run(parser.get_doctest(block, {}, f"README python block {number}", readme, 0))
     return runner.tries, runner.failures
 
