@@ -27,10 +27,7 @@ HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfoCount(UINT* count) {
 }
 
 HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    if (info == nullptr) return E_POINTER;
-    *info = nullptr;
-    if (index != 0) return DISP_E_BADINDEX;
-    return GetModuleTypeInfo(IID_IEVAL, info);
+    return AnswerTypeInfo(index, IID_IEVAL, info);
 }
 
 HRESULT STDMETHODCALLTYPE ClassicEval::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

@@ -57,12 +57,8 @@ HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfoCount(UINT* count) {
     return S_OK;
 }
 
-// The library has one locale, so every locale gets the same description.
 HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    if (info == nullptr) return E_POINTER;
-    *info = nullptr;
-    if (index != 0) return DISP_E_BADINDEX;
-    return GetModuleTypeInfo(IID_IEvaluator, info);
+    return AnswerTypeInfo(index, IID_IEvaluator, info);
 }
 
 HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

@@ -63,10 +63,7 @@ HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfoCount(UINT* count) {
 }
 
 HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    if (info == nullptr) return E_POINTER;
-    *info = nullptr;
-    if (index != 0) return DISP_E_BADINDEX;
-    return GetModuleTypeInfo(IID_IEvalResult, info);
+    return AnswerTypeInfo(index, IID_IEvalResult, info);
 }
 
 HRESULT STDMETHODCALLTYPE EvalResult::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

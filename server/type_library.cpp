@@ -40,6 +40,13 @@ HRESULT GetModuleTypeInfo(REFGUID guid, ITypeInfo** info) {
     return hr;
 }
 
+HRESULT AnswerTypeInfo(UINT index, REFGUID guid, ITypeInfo** info) {
+    if (info == nullptr) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    return GetModuleTypeInfo(guid, info);
+}
+
 void ReleaseTypeLibraryIfIdle() {
     AcquireSRWLockExclusive(&libraryLock);
     // Checked again under the lock: another thread may have made an object

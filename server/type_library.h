@@ -15,6 +15,10 @@ HRESULT LoadModuleTypeLibrary(const wchar_t* modulePath, ITypeLib** library);
 // once and kept while the module is in use; callers on any thread may ask.
 HRESULT GetModuleTypeInfo(REFGUID guid, ITypeInfo** info);
 
+// IDispatch::GetTypeInfo of an object with one description, guid's: index
+// 0 is the only one (the library has one locale, so every locale gets it).
+HRESULT AnswerTypeInfo(UINT index, REFGUID guid, ITypeInfo** info);
+
 // Lets go of the kept library once no object, factory reference or server
 // lock holds the module any more (a later request reads it again), so that
 // nothing of the module's outlives its last user.
