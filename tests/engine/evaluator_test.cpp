@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "evaluator.h"
+#include "line_table.h"
 
 namespace {
 std::string Eval(Evaluator& engine, std::string_view line) { return std::string(engine.Evaluate(line)); }
@@ -42,19 +44,59 @@ TEST(OuterVariables, AnEmptyNameInTheCallersTableIsStillNoName) {
     EXPECT_EQ(engine.Message(), "Syntax Error: var ");
 }
 
-TEST(HelpText, EndsWithThreeLinesOfKeywords) {
+std::vector<std::string> Keywords(const Evaluator& engine) {
+    std::vector<std::string> keywords;
+    engine.ForEachName([&](std::string_view name, Evaluator::NameKind kind) {
+        if (kind == Evaluator::NameKind::Keyword) keywords.emplace_back(name);
+    });
+    return keywords;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; start < line.size(); start = end + 1) {
+        end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        if (end > start) words.push_back(line.substr(start, end - start));
+    }
+    return words;
+}
+
+// The help ends with the keywords, whatever they are: each once, in the
+// order the engine lists them, each followed by one blank, at most ten a
+// line and only the last line short, and no line feed after a short line.
+TEST(HelpText, EndsWithEveryKeywordInListingOrderTenALine) {
     Evaluator engine;
+    std::vector<std::string> keywords = Keywords(engine);
+    ASSERT_FALSE(keywords.empty());
     std::string help = Eval(engine, "?");
-    ASSERT_GE(help.size(), 2u);
-    EXPECT_EQ(help.substr(help.size() - 2), "n ");  // "atan " with no line feed
-    std::string names = help.substr(help.find("?\n") + 2);
-    std::size_t first = names.find('\n');
-    std::size_t second = names.find('\n', first + 1);
-    EXPECT_EQ(std::count(names.begin(), names.begin() + static_cast<long>(first), ' '), 10);
-    EXPECT_EQ(std::count(names.begin() + static_cast<long>(first), names.begin() + static_cast<long>(second), ' '), 10);
-    EXPECT_EQ(names.find('\n', second + 1), std::string::npos);
-    EXPECT_EQ(std::count(names.begin() + static_cast<long>(second), names.end(), ' '), 5);
     EXPECT_FALSE(engine.LastLineFailed());
+    std::vector<std::string> lines = Lines(help);
+    if (lines.back().empty()) lines.pop_back();  // a last line of exactly ten names
+    std::vector<std::string> listed;
+    std::size_t first = lines.size();
+    while (first > 0 && listed.size() < keywords.size()) {
+        std::vector<std::string> words = Words(lines[--first]);
+        listed.insert(listed.begin(), words.begin(), words.end());
+    }
+    EXPECT_EQ(listed, keywords);
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        std::size_t names = Words(lines[i]).size();
+        bool last = i + 1 == lines.size();
+        EXPECT_TRUE(names == 10 || (last && names > 0 && names < 10)) << "line " << i << ": " << lines[i];
+        EXPECT_EQ(lines[i].find("  "), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].back(), ' ') << lines[i];
+    }
+    EXPECT_EQ(help.back() == '\n', keywords.size() % 10 == 0);
 }
 
 TEST(Engines, ShareNothing) {
@@ -114,9 +156,7 @@ TEST(NameListing, GivesKeywordsThenVariablesThenFunctionsAndChangesNothing) {
         rest += name;
         rest += ' ';
     });
-    ASSERT_EQ(keywords.size(), 25u);
-    EXPECT_EQ(keywords.front(), "fract");  // the help listing's order
-    EXPECT_EQ(keywords.back(), "atan");
+    EXPECT_EQ(keywords, Keywords(Evaluator()));  // names a line defines are never keywords
     EXPECT_EQ(rest, "v:rate v:pi v:e f:f ");
     EXPECT_EQ(Eval(engine, "f(rate)"), "3");
 }
@@ -130,11 +170,7 @@ std::string Upper(std::string name) {
 // Keywords are found by a key packed from their letters: every one in any
 // letter case, and no name one letter longer or shorter.
 TEST(Keywords, MatchWholeInAnyCaseAndNothingNearThem) {
-    Evaluator engine;
-    std::vector<std::string> keywords;
-    engine.ForEachName([&](std::string_view name, Evaluator::NameKind kind) {
-        if (kind == Evaluator::NameKind::Keyword) keywords.emplace_back(name);
-    });
+    std::vector<std::string> keywords = Keywords(Evaluator());
     auto isKeyword = [&](const std::string& name) {
         return std::find(keywords.begin(), keywords.end(), name) != keywords.end();
     };
@@ -149,6 +185,28 @@ TEST(Keywords, MatchWholeInAnyCaseAndNothingNearThem) {
             EXPECT_EQ(Eval(fresh, near), "0") << near;
             EXPECT_EQ(fresh.Message(), "Syntax Error: var " + near);
         }
+    }
+}
+
+bool HoldsWord(const std::string& text, const std::string& word) {
+    auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        bool startsWord = at == 0 || !isWordByte(text[at - 1]);
+        std::size_t end = at + word.size();
+        if (startsWord && (end == text.size() || !isWordByte(text[end]))) return true;
+    }
+    return false;
+}
+
+// A keyword the engine has but no case table uses is a keyword nobody tests.
+TEST(Keywords, EachIsUsedByTheCaseTables) {
+    std::vector<TableGroup> groups = ReadLineTables(MINTOR_CASES_DIR, ".cases");
+    for (const std::string& keyword : Keywords(Evaluator())) {
+        bool used = std::any_of(groups.begin(), groups.end(), [&](const TableGroup& group) {
+            return std::any_of(group.lines.begin(), group.lines.end(),
+                               [&](const TableLine& row) { return HoldsWord(row.input, keyword); });
+        });
+        EXPECT_TRUE(used) << keyword;
     }
 }
 }  // namespace
