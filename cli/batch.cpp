@@ -29,25 +29,25 @@ public:
         while (!block.empty() && !m_reporter.Stopped()) {
             const void* found = std::memchr(block.data(), '\n', block.size());
             if (!found) {
-                m_partial.append(block);
+                m_sPartial.append(block);
                 return;
             }
             const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
-            if (m_partial.empty()) {
+            if (m_sPartial.empty()) {
                 Report(block.substr(0, length));
             } else {
-                m_partial.append(block.substr(0, length));
-                Report(m_partial);
-                m_partial.clear();
+                m_sPartial.append(block.substr(0, length));
+                Report(m_sPartial);
+                m_sPartial.clear();
             }
             block.remove_prefix(length + 1);
         }
     }
 
     void Finish() {
-        if (m_partial.empty() || m_reporter.Stopped()) return;
-        Report(m_partial);
-        m_partial.clear();
+        if (m_sPartial.empty() || m_reporter.Stopped()) return;
+        Report(m_sPartial);
+        m_sPartial.clear();
     }
 
 private:
@@ -61,7 +61,7 @@ private:
     }
 
     Reporter& m_reporter;
-    std::string m_partial;
+    std::string m_sPartial;
     bool m_bFirstLine = true;
 };
 

@@ -38,7 +38,7 @@ public:
 
 private:
     Evaluator m_engine;
-    std::string m_converted;
+    std::string m_sConverted;
     latin1::Rejection m_rejected;
     bool m_bPassBytes;
 };

@@ -58,30 +58,30 @@ std::string History::DefaultPath() {
     return {};
 }
 
-History::History(std::string path) : m_path(std::move(path)) {
+History::History(std::string path) : m_sPath(std::move(path)) {
     stifle_history(static_cast<int>(MaxEntries));
 }
 
 void History::Load() {
-    if (m_path.empty()) return;
-    const std::deque<std::string> entries = ReadEntries(m_path, m_fileLines);
+    if (m_sPath.empty()) return;
+    const std::deque<std::string> entries = ReadEntries(m_sPath, m_nFileLines);
     for (const std::string& entry : entries) add_history(entry.c_str());
-    if (!entries.empty()) m_lastEntry = entries.back();
+    if (!entries.empty()) m_sLastEntry = entries.back();
 }
 
 std::string History::Record(std::string_view line) {
-    if (line.empty() || line == m_lastEntry) return {};
-    m_lastEntry = line;
-    add_history(m_lastEntry.c_str());
-    if (m_path.empty()) return {};
-    MakeParentFolders(m_path);
-    const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FileMode);
+    if (line.empty() || line == m_sLastEntry) return {};
+    m_sLastEntry = line;
+    add_history(m_sLastEntry.c_str());
+    if (m_sPath.empty()) return {};
+    MakeParentFolders(m_sPath);
+    const int fd = open(m_sPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FileMode);
     if (fd < 0) return Warning(errno);
-    const bool written = WriteAll(fd, m_lastEntry + "\n");
+    const bool written = WriteAll(fd, m_sLastEntry + "\n");
     const int writeError = errno;
     close(fd);
     if (!written) return Warning(writeError);
-    ++m_fileLines;
+    ++m_nFileLines;
     return {};
 }
 
@@ -89,22 +89,22 @@ std::string History::Record(std::string_view line) {
 std::string History::Warning(int error) {
     if (m_bWarned) return {};
     m_bWarned = true;
-    return "cannot save the history in '" + m_path + "': " + std::strerror(error) +
+    return "cannot save the history in '" + m_sPath + "': " + std::strerror(error) +
            " (this session's lines are kept until it ends)";
 }
 
 // The shorter file is written beside the old one and renamed over it, so a
 // failure on the way leaves the old file whole.
 std::string History::Trim() {
-    if (m_path.empty() || m_fileLines <= MaxEntries) return {};
+    if (m_sPath.empty() || m_nFileLines <= MaxEntries) return {};
     std::size_t lines = 0;
     std::string text;
-    for (const std::string& entry : ReadEntries(m_path, lines)) text.append(entry).push_back('\n');
-    const std::string temporary = m_path + ".new";
+    for (const std::string& entry : ReadEntries(m_sPath, lines)) text.append(entry).push_back('\n');
+    const std::string temporary = m_sPath + ".new";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FileMode);
     if (fd < 0) return Warning(errno);
     const bool written = WriteAll(fd, text);
-    if (close(fd) == 0 && written && rename(temporary.c_str(), m_path.c_str()) == 0) return {};
+    if (close(fd) == 0 && written && rename(temporary.c_str(), m_sPath.c_str()) == 0) return {};
     const int error = errno;
     unlink(temporary.c_str());
     return Warning(error);

@@ -32,8 +32,8 @@ public:
 private:
     std::string Warning(int error);
 
-    std::string m_path;
-    std::string m_lastEntry;
-    std::size_t m_fileLines = 0;  // lines in the file, counted as they are read and written
+    std::string m_sPath;
+    std::string m_sLastEntry;
+    std::size_t m_nFileLines = 0;  // lines in the file, counted as they are read and written
     bool m_bWarned = false;
 };

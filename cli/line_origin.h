@@ -10,11 +10,11 @@
 class LineOrigin {
 public:
     // Lines given as arguments: their messages begin "mintor: ".
-    void BeginArguments() { m_file = {}; }
+    void BeginArguments() { m_sFile = {}; }
     // Lines of a file, "<stdin>" for standard input, counted from 1; name
     // must outlive the lines.
     void BeginFile(std::string_view name) {
-        m_file = name;
+        m_sFile = name;
         m_nLine = 0;
     }
     // Called as each line is read.
@@ -27,6 +27,6 @@ public:
     void AppendNotePrefix(std::string& out, std::uint32_t at) const;
 
 private:
-    std::string_view m_file;  // empty for arguments
+    std::string_view m_sFile;  // empty for arguments
     std::size_t m_nLine = 0;
 };

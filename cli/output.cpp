@@ -9,27 +9,27 @@ namespace {
 constexpr std::size_t BlockSize = std::size_t{1} << 16;
 }
 
-OutputSink::OutputSink(int fd, bool flushEachLine) : m_fd(fd), m_bFlushEachLine(flushEachLine) {
-    m_buffer.reserve(BlockSize + BlockSize / 4);
+OutputSink::OutputSink(int fd, bool flushEachLine) : m_nFd(fd), m_bFlushEachLine(flushEachLine) {
+    m_sBuffer.reserve(BlockSize + BlockSize / 4);
 }
 
 OutputSink::~OutputSink() { Flush(); }
 
 void OutputSink::EndLine() {
-    if (m_bFlushEachLine || m_buffer.size() >= BlockSize) Flush();
+    if (m_bFlushEachLine || m_sBuffer.size() >= BlockSize) Flush();
 }
 
 void OutputSink::Flush() {
     std::size_t done = 0;
-    while (done < m_buffer.size() && !m_bFailed) {
-        const ssize_t written = write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+    while (done < m_sBuffer.size() && !m_bFailed) {
+        const ssize_t written = write(m_nFd, m_sBuffer.data() + done, m_sBuffer.size() - done);
         if (written >= 0) {
             done += static_cast<std::size_t>(written);
         } else if (errno != EINTR) {
             m_bFailed = true;
         }
     }
-    m_buffer.clear();
+    m_sBuffer.clear();
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }

@@ -15,18 +15,18 @@ public:
     ~OutputSink();
 
     // The pending bytes; callers append to it directly and then call EndLine.
-    std::string& Buffer() { return m_buffer; }
-    void Append(std::string_view text) { m_buffer.append(text); }
+    std::string& Buffer() { return m_sBuffer; }
+    void Append(std::string_view text) { m_sBuffer.append(text); }
     void EndLine();
     void Flush();
     // Whether any write has failed (a full disk, a closed descriptor).
     bool Failed() const { return m_bFailed; }
 
 private:
-    int m_fd;
+    int m_nFd;
     bool m_bFlushEachLine;
     bool m_bFailed = false;
-    std::string m_buffer;
+    std::string m_sBuffer;
 };
 
 bool IsTerminal(int fd);

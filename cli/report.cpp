@@ -28,9 +28,9 @@ void Reporter::Flush() {
 // Written before the result, in both formats: it explains the "var "
 // error with nothing visible after it.
 void Reporter::WriteRejection(const latin1::Rejection& rejected) {
-    m_prefix.clear();
-    m_origin.AppendPrefix(m_prefix);
-    AppendRejectionNote(m_errors.Buffer(), m_prefix, rejected);
+    m_sPrefix.clear();
+    m_origin.AppendPrefix(m_sPrefix);
+    AppendRejectionNote(m_errors.Buffer(), m_sPrefix, rejected);
     m_errors.EndLine();
 }
 

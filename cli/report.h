@@ -53,7 +53,7 @@ private:
     OutputSink& m_out;
     OutputSink& m_errors;
     LineOrigin m_origin;
-    std::string m_prefix;
+    std::string m_sPrefix;
     bool m_bLastFailed = false;
     bool m_bStopped = false;
 };
