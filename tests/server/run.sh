@@ -221,10 +221,30 @@ test_registration() {  # label, loader, folder name, the library's platform (win
   check_keys "$label regsvr32 /u /n /i:user leaves no user key" "$loader" HKCU
 }
 
+# The groups that take words after their name, each run by this script
+# with the words it needs (see test_registration).
+groups_run_with_words="keys"
+
+# Every group the client registers ("group NAME WORDS" lines from
+# --groups): each one that takes no words runs here, and one that takes
+# words must be one this script runs itself, so no group is left out.
 test_in_process() {  # label, loader, folder name
-  local group
-  for group in module dispatch evaluator arguments narrowing reading threads typelib version registration-failure; do
-    run_client "$1" "$2" "client-$3.exe" "C:\\Mintor Test\\$3\\Mintor.dll" "$group"
+  local listing status line name words groups=()
+  listing=$(in_wine "$2" "client-$3.exe" --groups)
+  status=$?
+  while read -r line name words; do
+    [ "$line" = group ] || continue
+    if [ "$words" = 0 ]; then
+      groups+=("$name")
+    else
+      [[ " $groups_run_with_words " == *" $name "* ]]
+      check $? "$1 client group $name, taking $words words, is one run.sh runs"
+    fi
+  done <<<"$listing"
+  [ "$status" = 0 ] && grep -qx END <<<"$listing" && [ "${#groups[@]}" -gt 0 ]
+  check $? "$1 client lists its groups" "status $status, ${#groups[@]} groups: $(tail -n 3 <<<"$listing")"
+  for name in "${groups[@]}"; do
+    run_client "$1" "$2" "client-$3.exe" "C:\\Mintor Test\\$3\\Mintor.dll" "$name"
   done
 }
 

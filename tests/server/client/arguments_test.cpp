@@ -90,3 +90,5 @@ void TestArguments(const std::wstring& dllPath) {
         TestCommaLocale(eval);
     });
 }
+
+const GroupRegistrar Registered(L"arguments", TestArguments);

@@ -196,3 +196,5 @@ void TestDispatch(const std::wstring& dllPath) {
         classic->Release();
     });
 }
+
+const GroupRegistrar Registered(L"dispatch", TestDispatch);

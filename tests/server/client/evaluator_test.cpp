@@ -302,3 +302,5 @@ void TestEvaluator(const std::wstring& dllPath) {
     });
     TestResultHoldsModule(dllPath);
 }
+
+const GroupRegistrar Registered(L"evaluator", TestEvaluator);

@@ -83,3 +83,5 @@ void TestModule(const std::wstring& dllPath) {
     }
     TestUnloadForgetsVariables(dllPath);
 }
+
+const GroupRegistrar Registered(L"module", TestModule);

@@ -33,3 +33,5 @@ void TestBytes(IDispatch* eval) {
 void TestNarrowing(const std::wstring& dllPath) {
     WithEval(dllPath, "narrowing", [](LoadedServer&, IDispatch* eval) { TestBytes(eval); });
 }
+
+const GroupRegistrar Registered(L"narrowing", TestNarrowing);

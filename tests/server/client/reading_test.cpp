@@ -91,3 +91,5 @@ void TestReading(const std::wstring&) {
     TestTexts();
     TestValues();
 }
+
+const GroupRegistrar Registered(L"reading", TestReading);

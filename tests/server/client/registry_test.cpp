@@ -86,3 +86,6 @@ void TestRegistrationFailure(const std::wstring& dllPath) {
     hr = server.Install(TRUE, L"everyone");
     Expect(hr == E_INVALIDARG, "registration: an unknown scope is refused", HexOf(hr));
 }
+
+const GroupRegistrar RegisteredKeys(L"keys", TestRegistryKeys);
+const GroupRegistrar RegisteredFailure(L"registration-failure", TestRegistrationFailure);

@@ -174,3 +174,5 @@ void TestThreads(const std::wstring& dllPath) {
                std::to_string(wrong) + " wrong results, " + std::to_string(failedCalls) + " failed calls");
     });
 }
+
+const GroupRegistrar Registered(L"threads", TestThreads);

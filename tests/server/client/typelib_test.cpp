@@ -199,3 +199,5 @@ void TestTypeLibrary(const std::wstring& dllPath) {
     TestClass(library);
     library->Release();
 }
+
+const GroupRegistrar Registered(L"typelib", TestTypeLibrary);

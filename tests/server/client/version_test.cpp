@@ -77,3 +77,5 @@ void TestVersionResource(const std::wstring& dllPath) {
     TestTranslation(block.data());
     TestStrings(block.data());
 }
+
+const GroupRegistrar Registered(L"version", TestVersionResource);
