@@ -6,7 +6,7 @@
 # failed stage's log is shown (its tail). A stage fails when its command is
 # missing or not executable, when it exits with a status other than 0, or
 # when its log lists tests that did not run (ctest's skipped, disabled and
-# not-run tests). Ends with one line per stage and "N passed, N failed",
+# not-run tests), or when its last count says that none ran. Ends with one line per stage and "N passed, N failed",
 # counting stages, and exits with 1 when any stage failed. Stages build and
 # test on every core unless CMAKE_BUILD_PARALLEL_LEVEL and
 # CTEST_PARALLEL_LEVEL say otherwise.
@@ -37,10 +37,13 @@ why_not_runnable() {  # command
   fi
 }
 
-# Why a finished stage failed, or nothing when it passed.
+# Why a finished stage failed, or nothing when it passed. A count that
+# says no test passed is a stage that tested nothing.
 why_failed() {  # status, log
   if [ "$1" != 0 ]; then echo "exit status $1"
   elif grep -q '^The following tests did not run:' "$2"; then echo "tests did not run"
+  elif grep -E "$count_pattern" "$2" | tail -n 1 | grep -qE '^0 passed, |out of 0$|^0 inputs '; then
+    echo "no test ran"
   fi
 }
 

@@ -22,8 +22,10 @@ run() {
 printf '#!/bin/sh\nseq 1000 1500\necho "3 passed, 0 failed"\n' >chatty.sh
 printf '#!/bin/sh\necho "the cause" >&2\nexit 3\n' >failing.sh
 printf '#!/bin/sh\necho "The following tests did not run:"\necho "  7 - Table.Skipped (Skipped)"\n' >skipping.sh
+printf '#!/bin/sh\necho "0 passed, 0 failed"\n' >empty.sh
+printf '#!/bin/sh\necho "100%% tests passed, 0 tests failed out of 0"\n' >empty-ctest.sh
 printf '#!/bin/sh\nexit 0\n' >plain.sh
-chmod +x chatty.sh failing.sh skipping.sh
+chmod +x chatty.sh failing.sh skipping.sh empty.sh empty-ctest.sh
 mkdir folder.sh
 
 run "chatty ./chatty.sh" "# a comment" ""
@@ -43,6 +45,8 @@ broken_stages=(
   "unknown mintor-no-such-command|mintor-no-such-command is not on PATH"
   "failing ./failing.sh|exit status 3"
   "skipping ./skipping.sh|tests did not run"
+  "empty ./empty.sh|no test ran"
+  "empty-ctest ./empty-ctest.sh|no test ran"
   "nameonly|no command"
 )
 for entry in "${broken_stages[@]}"; do
