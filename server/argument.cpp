@@ -13,18 +13,18 @@ HRESULT ExpressionArgument::Read(const VARIANT& argument) {
         if (value == nullptr) return DISP_E_TYPEMISMATCH;
     }
     if (V_VT(value) == VT_BSTR) {
-        m_text = ViewOf(V_BSTR(value));
+        m_sText = ViewOf(V_BSTR(value));
         return S_OK;
     }
     if (V_VT(value) == (VT_BYREF | VT_BSTR)) {
         if (V_BSTRREF(value) == nullptr) return DISP_E_TYPEMISMATCH;
-        m_text = ViewOf(*V_BSTRREF(value));
+        m_sText = ViewOf(*V_BSTRREF(value));
         return S_OK;
     }
     HRESULT hr = VariantChangeTypeEx(&m_converted, const_cast<VARIANT*>(value), LOCALE_INVARIANT, 0, VT_BSTR);
     if (hr == E_OUTOFMEMORY) return hr;
     if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
-    m_text = ViewOf(V_BSTR(&m_converted));
+    m_sText = ViewOf(V_BSTR(&m_converted));
     return S_OK;
 }
 

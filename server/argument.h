@@ -24,11 +24,11 @@ public:
 
     // DISP_E_TYPEMISMATCH when the value cannot become a string.
     HRESULT Read(const VARIANT& argument);
-    std::wstring_view Text() const { return m_text; }
+    std::wstring_view Text() const { return m_sText; }
 
 private:
     VARIANT m_converted;
-    std::wstring_view m_text;
+    std::wstring_view m_sText;
 };
 
 }  // namespace mintor
