@@ -153,7 +153,7 @@ public:
         for (const Run& run : runs) {
             bool repeated = run.repetitions > 1;
             if (repeated ? run.aggregate_name == "median" : run.run_type == Run::RT_Iteration)
-                nsPerCall_[run.run_name.function_name] = NsPerCall(run);
+                m_nsPerCall[run.run_name.function_name] = NsPerCall(run);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -182,8 +182,8 @@ private:
     }
 
     double Find(const std::string& name) const {
-        auto found = nsPerCall_.find(name);
-        return found == nsPerCall_.end() ? -1.0 : found->second;
+        auto found = m_nsPerCall.find(name);
+        return found == m_nsPerCall.end() ? -1.0 : found->second;
     }
 
     static std::string Ns(double ns) {
@@ -200,7 +200,7 @@ private:
         return text;
     }
 
-    std::map<std::string, double> nsPerCall_;
+    std::map<std::string, double> m_nsPerCall;
 };
 
 }  // namespace
