@@ -2,7 +2,7 @@
 
 namespace {
 struct NullDispatch final : IDispatch {
-    LONG references = 1;
+    LONG m_nReferences = 1;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (riid != IID_IUnknown && riid != IID_IDispatch) {
@@ -13,9 +13,9 @@ struct NullDispatch final : IDispatch {
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references)); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_nReferences)); }
     ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = InterlockedDecrement(&references);
+        LONG left = InterlockedDecrement(&m_nReferences);
         if (left == 0) delete this;
         return static_cast<ULONG>(left);
     }

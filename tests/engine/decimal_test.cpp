@@ -47,16 +47,16 @@ class NumericLocale {
 public:
     explicit NumericLocale(const char* name) {
         const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-        m_previous = previous ? previous : "C";
+        m_sPrevious = previous ? previous : "C";
         m_set = std::setlocale(LC_NUMERIC, name) != nullptr;
     }
-    ~NumericLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, m_sPrevious.c_str()); }
     NumericLocale(const NumericLocale&) = delete;
     NumericLocale& operator=(const NumericLocale&) = delete;
     bool Set() const { return m_set; }
 
 private:
-    std::string m_previous;
+    std::string m_sPrevious;
     bool m_set = false;
 };
 
