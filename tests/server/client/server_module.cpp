@@ -4,13 +4,13 @@
 
 #include "server_ids.h"
 
-LoadedServer::LoadedServer(const std::wstring& path) : m_module(LoadLibraryW(path.c_str())) {}
+LoadedServer::LoadedServer(const std::wstring& path) : m_hModule(LoadLibraryW(path.c_str())) {}
 
 LoadedServer::~LoadedServer() { Free(); }
 
 void LoadedServer::Free() {
-    if (m_module != nullptr) FreeLibrary(m_module);
-    m_module = nullptr;
+    if (m_hModule != nullptr) FreeLibrary(m_hModule);
+    m_hModule = nullptr;
 }
 
 HRESULT LoadedServer::GetClassObject(REFCLSID clsid, REFIID riid, void** object) const {

@@ -18,7 +18,7 @@ public:
     LoadedServer(const LoadedServer&) = delete;
     LoadedServer& operator=(const LoadedServer&) = delete;
 
-    bool Loaded() const { return m_module != nullptr; }
+    bool Loaded() const { return m_hModule != nullptr; }
     // Frees the module now; the destructor then has nothing left to do.
     void Free();
 
@@ -32,9 +32,9 @@ public:
 private:
     template <typename Function>
     Function Export(const char* name) const {
-        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(m_module, name)));
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(m_hModule, name)));
     }
-    HMODULE m_module = nullptr;
+    HMODULE m_hModule = nullptr;
 };
 
 // Loads the module, makes one EVAL object for test, and releases it after;
