@@ -105,6 +105,18 @@ regsvr() {  # label, loader, regsvr32 arguments
   check "$status" "$label" "status $status: $output"
 }
 
+# Every script of tests/server/scripts, each under the loader's cscript.
+run_scripts() {  # label, loader
+  local script count=0
+  for script in "$here"/scripts/*.vbs "$here"/scripts/*.js; do
+    [ -f "$script" ] || continue
+    run_script "$1" "$2" "$(basename "$script")"
+    count=$((count + 1))
+  done
+  [ "$count" -gt 0 ]
+  check $? "$1 test scripts found" "none in $here/scripts"
+}
+
 # The VBScript and JScript examples of the README, each run as is and
 # compared with the output the README shows in the ```text block after it.
 run_readme_examples() {  # label, loader
@@ -271,10 +283,7 @@ if [ "$built32" = 1 ] && new_prefix win32 "$wine32" && install_module mingw32 x8
   check_keys "[x86] regsvr32 writes exactly the machine's keys" "$wine32" HKLM class="$dll" progid \
     help='C:\Mintor Test\x86' win32="$dll"
   check_keys "[x86] regsvr32 writes no user key" "$wine32" HKCU
-  run_script "[x86]" "$wine32" eval_cases.vbs
-  run_script "[x86]" "$wine32" eval_cases.js
-  run_script "[x86]" "$wine32" evaluator_cases.vbs
-  run_script "[x86]" "$wine32" evaluator_cases.js
+  run_scripts "[x86]" "$wine32"
   run_readme_examples "[x86]" "$wine32"
   run_case_check "[x86]" "$wine32" mingw32
   run_math_corpus_check "[x86]" "$wine32" mingw32
@@ -300,17 +309,11 @@ if [ "$built32" = 1 ] && [ "$built64" = 1 ]; then
       help='C:\Mintor Test\x86' win32="$dll32" win64="$dll64"
     check_keys "[x64 wow64] both registrations: exactly their keys, 32-bit view" "$wine32" HKLM class="$dll32" progid \
       help='C:\Mintor Test\x86' win32="$dll32" win64="$dll64"
-    run_script "[x64]" "$wine64" eval_cases.vbs
-    run_script "[x64]" "$wine64" eval_cases.js
-    run_script "[x64]" "$wine64" evaluator_cases.vbs
-    run_script "[x64]" "$wine64" evaluator_cases.js
+    run_scripts "[x64]" "$wine64"
     run_readme_examples "[x64]" "$wine64"
     run_case_check "[x64]" "$wine64" mingw64
     run_math_corpus_check "[x64]" "$wine64" mingw64
-    run_script "[x64 wow64]" "$wine32" eval_cases.vbs
-    run_script "[x64 wow64]" "$wine32" eval_cases.js
-    run_script "[x64 wow64]" "$wine32" evaluator_cases.vbs
-    run_script "[x64 wow64]" "$wine32" evaluator_cases.js
+    run_scripts "[x64 wow64]" "$wine32"
     regsvr "[x64 wow64] regsvr32 /u removes the 32-bit module" "$wine32" regsvr32 /u "$dll32"
     run_client "[x64 wow64]" "$wine32" client-x86.exe "$dll32" keys machine class-absent
     check_keys "[x64] the 32-bit module removed: the 64-bit one's keys stay, 64-bit view" "$wine64" HKLM \
