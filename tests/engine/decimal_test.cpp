@@ -48,16 +48,16 @@ public:
     explicit NumericLocale(const char* name) {
         const char* previous = std::setlocale(LC_NUMERIC, nullptr);
         m_sPrevious = previous ? previous : "C";
-        m_set = std::setlocale(LC_NUMERIC, name) != nullptr;
+        m_bSet = std::setlocale(LC_NUMERIC, name) != nullptr;
     }
     ~NumericLocale() { std::setlocale(LC_NUMERIC, m_sPrevious.c_str()); }
     NumericLocale(const NumericLocale&) = delete;
     NumericLocale& operator=(const NumericLocale&) = delete;
-    bool Set() const { return m_set; }
+    bool Set() const { return m_bSet; }
 
 private:
     std::string m_sPrevious;
-    bool m_set = false;
+    bool m_bSet = false;
 };
 
 TEST(ReadDecimal, IgnoresTheLocale) {
