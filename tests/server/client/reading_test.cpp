@@ -87,6 +87,8 @@ void TestValues() {
 }
 }  // namespace
 
+// The server's reader of result texts against the engine's, in this
+// process (the path is not used).
 void TestReading(const std::wstring&) {
     TestTexts();
     TestValues();

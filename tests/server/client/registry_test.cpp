@@ -52,6 +52,9 @@ void ExpectKeysPresent(HKEY root, const std::string& scope, const std::wstring& 
 }
 }  // namespace
 
+// The keys a registration leaves, read from the registry of this process's
+// bitness: scope "machine" or "user", state "present", "absent" or
+// "class-absent" (this view's class key gone, the shared ProgID kept).
 void TestRegistryKeys(const std::wstring& dllPath, const std::wstring& scope, const std::wstring& state) {
     HKEY root = scope == L"user" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     std::string label = "keys " + Utf8Of(scope);
