@@ -80,6 +80,7 @@ TEST(HelpText, EndsWithEveryKeywordInListingOrderTenALine) {
     ASSERT_FALSE(keywords.empty());
     std::string help = Eval(engine, "?");
     EXPECT_FALSE(engine.LastLineFailed());
+    ASSERT_FALSE(help.empty());
     std::vector<std::string> lines = Lines(help);
     if (lines.back().empty()) lines.pop_back();  // a last line of exactly ten names
     std::vector<std::string> listed;
@@ -93,8 +94,9 @@ TEST(HelpText, EndsWithEveryKeywordInListingOrderTenALine) {
         std::size_t names = Words(lines[i]).size();
         bool last = i + 1 == lines.size();
         EXPECT_TRUE(names == 10 || (last && names > 0 && names < 10)) << "line " << i << ": " << lines[i];
-        EXPECT_EQ(lines[i].find("  "), std::string::npos) << lines[i];
-        EXPECT_EQ(lines[i].back(), ' ') << lines[i];
+        bool blankAfterEach = !lines[i].empty() && lines[i].front() != ' ' && lines[i].back() == ' ' &&
+                              lines[i].find("  ") == std::string::npos;
+        EXPECT_TRUE(blankAfterEach) << "line " << i << ": " << lines[i];
     }
     EXPECT_EQ(help.back() == '\n', keywords.size() % 10 == 0);
 }
