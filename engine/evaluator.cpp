@@ -17,6 +17,11 @@ Evaluator::~Evaluator() = default;
 std::string_view Evaluator::Evaluate(std::string_view expression, const VariableTable* outerVariables) {
     return m_machine->Evaluate(expression, outerVariables ? outerVariables->m_names.get() : nullptr);
 }
+bool Evaluator::EvaluateNumber(std::string_view expression, double& number, std::string_view& text,
+                               const VariableTable* outerVariables) {
+    return m_machine->EvaluateNumber(expression, outerVariables ? outerVariables->m_names.get() : nullptr, number,
+                                     text);
+}
 bool Evaluator::LastLineFailed() const { return m_machine->LastLineFailed(); }
 const std::string& Evaluator::Message() const { return m_machine->Message(); }
 double Evaluator::LastResult() const { return m_machine->LastResult(); }

@@ -116,6 +116,16 @@ public:
     // (python/src/text.cpp) refuses a line that holds one.
     std::string_view Evaluate(std::string_view expression, const VariableTable* outerVariables = nullptr);
 
+    // Evaluate for a caller that wants only the number the result text reads
+    // as (ReadDecimal's reading): the engine ends in the same state, with the
+    // same failed flag, message, last result and notes. Where that number is
+    // the line's value itself, zero or a whole number the free decimal
+    // format writes in full, the text is not written: number holds it and
+    // the result is true. Otherwise the result is false and text holds the
+    // result text, as Evaluate returns it.
+    bool EvaluateNumber(std::string_view expression, double& number, std::string_view& text,
+                        const VariableTable* outerVariables = nullptr);
+
     // Whether the last line's last statement ended in an error.
     bool LastLineFailed() const;
     // The message of the most recent error; a successful line leaves it alone.

@@ -37,6 +37,9 @@ public:
     // of its own, as the interface's one call: the instruction counts
     // (bench/count-instructions.sh) are taken inside it.
     [[gnu::noinline]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
+    // Evaluator::EvaluateNumber (numbers.cpp).
+    bool EvaluateNumber(std::string_view expression, const VariableNames* outerVariables, double& number,
+                        std::string_view& text);
     bool LastLineFailed() const { return m_bLastLineFailed; }
     double LastResult() const { return m_dLastResult; }
     std::span<const Note> Notes() const { return m_notes.Notes(); }
@@ -126,6 +129,7 @@ private:
     // numbers (numbers.cpp)
     static double ParseNumber(std::string_view literal);
     void FormatResult(double value);
+    bool MayLeaveTextUnwritten();
 
     // names, variables and user functions (names.cpp)
     [[gnu::noinline]] Step HandleName(Line& line);
@@ -221,6 +225,10 @@ private:
     } m_line;
     // The outcome of the last line, for the caller.
     bool m_bLastLineFailed = false;
+    // EvaluateNumber's line: the text of a value that reads back as itself
+    // may be left unwritten, which FormatResult then notes.
+    bool m_bNumberWillDo = false;
+    bool m_bTextSkipped = false;
     // The saved state the tables were last copied from or to (state.cpp).
     std::uint64_t m_nStateSerial = 0;
 };

@@ -89,6 +89,9 @@ void Machine::FormatResult(double value) {
         }
         default:
             std::int64_t whole;
+            if (m_bNumberWillDo && m_nFix < 0 && (value == 0.0 || IsSmallWholeNumber(value, whole)) &&
+                MayLeaveTextUnwritten())
+                return;
             if (m_nFix < 0 && IsSmallWholeNumber(value, whole))
                 end = std::to_chars(buffer, std::end(buffer), whole).ptr;
             else if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
@@ -96,4 +99,28 @@ void Machine::FormatResult(double value) {
             Append(m_result, buffer, end);
             return;
     }
+}
+
+// Only the line's own last statement may go without its text: the texts of
+// the statements before ";" and of the functions' bodies are read, or
+// dropped, inside the line (m_nDepth counts the working lines in use). The
+// free format writes zero as "0" or "-0" and a whole number of up to 15
+// digits in full, so reading the text back gives the value exactly, its
+// sign included.
+bool Machine::MayLeaveTextUnwritten() {
+    if (m_nDepth != 1) return false;
+    m_bTextSkipped = true;
+    return true;
+}
+
+bool Machine::EvaluateNumber(std::string_view expression, const VariableNames* outerVariables, double& number,
+                             std::string_view& text) {
+    m_bNumberWillDo = true;
+    m_bTextSkipped = false;
+    text = Evaluate(expression, outerVariables);
+    m_bNumberWillDo = false;
+    number = m_dLastResult;
+    if (!m_bTextSkipped) return false;
+    text = {};
+    return true;
 }

@@ -1,8 +1,18 @@
 #include "argument.h"
 
+#include <cstring>
+
 namespace mintor {
 namespace {
-std::wstring_view ViewOf(BSTR text) { return {text, SysStringLen(text)}; }
+// A string's length in bytes is the 32-bit count in front of its first
+// character, which SysStringLen reads and halves; reading it here saves a
+// call into the system's module on every call. A null string is empty.
+std::wstring_view ViewOf(BSTR text) {
+    if (text == nullptr) return {};
+    UINT bytes;
+    std::memcpy(&bytes, reinterpret_cast<const char*>(text) - sizeof bytes, sizeof bytes);
+    return {text, bytes / sizeof(OLECHAR)};
+}
 }  // namespace
 
 HRESULT ExpressionArgument::Read(const VARIANT& argument) {

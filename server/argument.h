@@ -15,7 +15,8 @@ namespace mintor {
 // whatever the user's locale says ("1,5" would read as 1 and 5).
 class ExpressionArgument {
 public:
-    ExpressionArgument() { VariantInit(&m_converted); }
+    // VariantInit's whole work, without the call into the system's module.
+    ExpressionArgument() { V_VT(&m_converted) = VT_EMPTY; }
     ~ExpressionArgument() {
         if (V_VT(&m_converted) != VT_EMPTY) VariantClear(&m_converted);
     }

@@ -33,6 +33,14 @@ void CopyNotes(LineOutcome& outcome) {
     outcome.notesNotKept = theEvaluator.NotesNotKept();
 }
 
+// The line's number as the reading rule takes it from the result text; the
+// engine leaves the text of a number that reads back as itself unwritten.
+double EvaluateToNumber(const std::string& line) {
+    double number = 0.0;
+    std::string_view text;
+    return theEvaluator.EvaluateNumber(line, number, text) ? number : ReadResultText(text);
+}
+
 void TakeOutcome(std::string_view text, unsigned parts, LineOutcome& outcome) {
     outcome.value = ReadResultText(text);
     outcome.failed = theEvaluator.LastLineFailed();
@@ -48,7 +56,7 @@ HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
     EngineHold hold;
     try {
         NarrowToWindows1252(expression, narrowedLine);
-        value = ReadResultText(theEvaluator.Evaluate(narrowedLine));
+        value = EvaluateToNumber(narrowedLine);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {

@@ -1,7 +1,9 @@
 // The server's own share of an Eval call, piece by piece, in this process
-// under Wine: the engine alone, narrowing the caller's text, taking and
-// giving back the lock, reading the result text, and the whole call into the
-// module's entry through DllGetClassObject, whose excess over the pieces
+// under Wine: the engine alone (its Evaluate, and the EvaluateNumber the
+// module calls, with the text read where one is made), narrowing the
+// caller's text, taking and giving back the lock, reading the result text,
+// and the whole call into the module's entry through DllGetClassObject,
+// whose excess over the pieces
 // strung together is the dispatch layer's. Prints nanoseconds per piece:
 // the system's lock and the engine's reader beside the module's own.
 #include <windows.h>
@@ -42,6 +44,14 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     std::string out;
 
     double engine = Nanoseconds([&] { sink = static_cast<double>(evaluator.Evaluate(narrow).size()); });
+    // The module's way: the number without its text where it reads back as
+    // itself, the text read otherwise.
+    auto evaluateNumber = [&](const std::string& line) {
+        double number = 0;
+        std::string_view result;
+        return evaluator.EvaluateNumber(line, number, result) ? number : mintor::ReadResultText(result);
+    };
+    double engineNumber = Nanoseconds([&] { sink = evaluateNumber(narrow); });
     // A view of known length, as the argument's BSTR gives it.
     std::wstring_view view(wide);
     double narrowing = Nanoseconds([&] {
@@ -62,7 +72,7 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     double together = Nanoseconds([&] {
         engineLock.Acquire();
         mintor::NarrowToWindows1252(view, out);
-        sink = mintor::ReadResultText(evaluator.Evaluate(out));
+        sink = evaluateNumber(out);
         engineLock.Release();
     });
     BSTR argumentText = SysAllocString(wide);
@@ -79,9 +89,9 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     });
     double allocation = Nanoseconds([&] { SysFreeString(SysAllocString(wide)); });
     SysFreeString(argumentText);
-    std::printf("%s %-26s engine %4.0f  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f (ReadDecimal %3.0f)  "
+    std::printf("%s %-26s engine %4.0f (number %4.0f)  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f (ReadDecimal %3.0f)  "
                 "| together %4.0f | Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
-                sizeof(void*) == 8 ? "x64" : "x86", label, engine, narrowing, engineLocking, locking, quickReading,
+                sizeof(void*) == 8 ? "x64" : "x86", label, engine, engineNumber, narrowing, engineLocking, locking, quickReading,
                 reading, together, call, call - together, allocation);
 }
 }  // namespace
