@@ -25,6 +25,7 @@ constexpr auto ActionOfByte = [] {
     for (const operators::Row& row : operators::Table) {
         actions[static_cast<unsigned char>(row.character)] = row.character == '=' ? ByteAction::Equals : ByteAction::Operator;
     }
+    // ORDER OP: the commands, as RunCommand (commands.cpp) takes them.
     for (char c : {'?', '$', '#', '\xA7'}) actions[static_cast<unsigned char>(c)] = ByteAction::Command;
     return actions;
 }();

@@ -18,11 +18,11 @@ constexpr auto LettersAndDigits = [] {
 
 bool IsLetterOrDigit(char c) { return LettersAndDigits[static_cast<unsigned char>(c)]; }
 
-// A name followed by "=" (not "=="), "+=", "-=", "*=", "/=" or ":=".
+// A name followed by an operator form that assigns ("=", "+=", ":=", ...;
+// the operator table says which).
 bool IsFollowedByAssignment(const char* after) {
-    if (after[0] == '=') return after[1] != '=';
-    return after[1] == '=' &&
-           (after[0] == '+' || after[0] == '-' || after[0] == '*' || after[0] == '/' || after[0] == ':');
+    const unsigned forms = operators::AssigningOfByte[static_cast<unsigned char>(after[0])];
+    return (forms >> (after[1] == '=')) & 1;
 }
 }  // namespace
 
@@ -80,13 +80,17 @@ void Machine::Assign(double value) {
 }
 
 // Works on the name's value in the engine's own variables (0 for a new
-// name); a caller's table is never the old value.
+// name); a caller's table is never the old value. Every assigning form of
+// the operator table but "=" and ":=" comes here.
 void Machine::CompoundAssign(OpCode code, double value) {
     double& variable = m_variables.Set(PopName());
-    if (code == op::AddAssign) variable += value;
-    if (code == op::SubAssign) variable -= value;
-    if (code == op::MulAssign) variable *= value;
-    if (code == op::DivAssign) variable /= value;
+    switch (code) {
+        case op::AddAssign: variable += value; break;
+        case op::SubAssign: variable -= value; break;
+        case op::MulAssign: variable *= value; break;
+        case op::DivAssign: variable /= value; break;
+        default: break;
+    }
     PushValue(variable);
 }
 

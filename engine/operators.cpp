@@ -48,7 +48,8 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
 bool Machine::ApplyOperator(OpCode code, OpCode below) {
     // The four arithmetic operators first: they are most of every line; then
     // the group markers, which apply nothing, and the assignment. They stay
-    // on the loop's short way however the others grow.
+    // on the loop's short way however the others grow. Which of the other
+    // codes are operators the table says.
     const operators::Traits traits = operators::OneCharacterTraits(code);
     if (traits.chain != operators::Chain::None) {
         ApplyChained(traits, below);
@@ -60,17 +61,20 @@ bool Machine::ApplyOperator(OpCode code, OpCode below) {
         case '=':
             Assign(PopValue());
             return true;
-        case '%': case '&': case '|': case '^': case '!': case '~': case op::Negate: case op::Call:
-        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual:
-        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
+        case op::Negate: case op::Call:
             return ApplyUnchained(code);
         default:
+            if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained(code);
             ApplyFunction(code);
             return true;
     }
 }
 
 bool Machine::ApplyUnchained(OpCode code) {
+    if (operators::TraitsOf(code).role == operators::Role::Assignment) {
+        CompoundAssign(code, PopValue());
+        return true;
+    }
     switch (code) {
         case '%': {
             std::int32_t b = NotedInteger(PopValue(), SignedLimit);
@@ -111,9 +115,6 @@ bool Machine::ApplyUnchained(OpCode code) {
             return true;
         case op::Negate:
             PushValue(-PopValue());
-            return true;
-        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
-            CompoundAssign(code, PopValue());
             return true;
         case op::Call: {
             double argument = PopValue();
