@@ -66,15 +66,13 @@ void AppendVariables(std::string& out, const VariableNames& table, std::int32_t 
 // stacks keep what they hold.
 // ORDER OP: the commands, as the loop's ActionOfByte lists them.
 Machine::Step Machine::RunCommand(unsigned char c) {
-    m_opStack.Clear();
     switch (c) {
-        case '?': m_result = m_sHelp; break;
+        case '?': return EndLine(m_sHelp, Outcome::Succeeded);
         case '$': WriteListing(); break;
-        case '#': m_result = Reset(); break;
+        case '#': return EndLine(Reset(), Outcome::Succeeded);
         default: WriteStatusLine(); break;
     }
-    m_bLastLineFailed = false;
-    return Step::End;
+    return EndLine(m_result, Outcome::Succeeded);
 }
 
 // The keywords never change after construction, so neither does the help.

@@ -50,7 +50,7 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
     m_notes.Begin();
     m_notes.ScanningLine(expression);
     m_shape.depth = 0;
-    EvaluateLine(expression, outerVariables, false);
+    EvaluateLine(expression, outerVariables, Scope::Line);
     if (!m_valueStack.AtMark() || !m_opStack.AtMark()) [[unlikely]] {
         // The operator stack can also be below its mark: the line applied
         // operators an earlier line left, which no note tells.
@@ -82,10 +82,10 @@ void Machine::ReleaseLargeBuffers() {
     }
 }
 
-// One statement, or a whole line with its ";" statements. inBody: the
+// One statement, or a whole line with its ";" statements. Scope::Body: the
 // statement is a user function's body, so an aborted statement goes on
 // ending through the caller; a statement of the line itself stops the abort.
-void Machine::EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody) {
+void Machine::EvaluateLine(std::string_view expression, const VariableNames* outerVariables, Scope scope) {
     if (outerVariables) m_pOuterVariables = outerVariables;
     std::string& buffer = LineBuffer(m_nDepth);
     PrepareLine(buffer, expression);
@@ -123,7 +123,7 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
     } else if (unmatched < 0 && step == Step::Next) {
         NoteUnclosedGroup(line.pos);
     }
-    if (!inBody && m_line.abortingStatement) {
+    if (scope == Scope::Line && m_line.abortingStatement) {
         m_line.abortingStatement = false;
         if (m_line.stacksOverflowed) {
             m_line.stacksOverflowed = false;
@@ -151,7 +151,7 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
         const std::string_view statement(buffer.data() + start, end - start);
         const int depth = m_shape.depth;
         m_notes.Scanning(nullptr, statementBase, statement, 0);
-        EvaluateLine(statement, nullptr, false);
+        EvaluateLine(statement, nullptr, Scope::Line);
         m_shape.depth = depth;
         if (m_bLastLineFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
         start = end + 1;
@@ -311,7 +311,7 @@ Machine::Step Machine::Scan(Line& line) {
                 return AbortStatement("stack");
             }
         }
-        if (!CheckValue()) return EndLine(m_sMessage, true);
+        if (!CheckValue()) return EndWithMessage();
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);
         ByteAction action = ActionOfByte[c];
         if (action == ByteAction::Digit) {

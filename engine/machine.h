@@ -77,9 +77,12 @@ private:
         ++m_shape.depth;
     }
     enum class Step { Next, End };  // End: the line is over and m_result holds its text
+    // Whether a statement is a user function's body, whose aborted
+    // statement goes on ending through the caller, or the line's own.
+    enum class Scope { Line, Body };
 
     // loop (loop.cpp)
-    void EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody);
+    void EvaluateLine(std::string_view expression, const VariableNames* outerVariables, Scope scope);
     void PrepareLine(std::string& buffer, std::string_view expression);
     [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
@@ -97,8 +100,8 @@ private:
 
     // operators (operators.cpp)
     Step ReduceGroup();
-    bool ApplyOperator(OpCode code, OpCode below);
-    [[gnu::noinline]] bool ApplyUnchained(OpCode code);
+    Step ApplyOperator(OpCode code, OpCode below);
+    [[gnu::noinline]] Step ApplyUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     void OpenGroup();
     Step HandleEquals(Line& line);
@@ -135,7 +138,7 @@ private:
     void Assign(double value);
     void CompoundAssign(OpCode code, double value);
     Step DefineFunction(std::string_view name, std::string_view rest);
-    bool CallFunction(std::string_view name, double argument, double& value);
+    Step CallFunction(std::string_view name, double argument);
 
     // commands (commands.cpp)
     [[gnu::noinline]] Step RunCommand(unsigned char c);
@@ -170,17 +173,38 @@ private:
     // the value stack ends the line.
     bool CheckValue() { return m_valueStack.TopPasses() || ValueIsMissing(); }
     bool ValueIsMissing();
-    Step EndLine(std::string_view text, bool failed);
-    Step Fail(std::string_view detail, std::string_view name, bool textIsMessage);
+    // Every early end of a statement: the operator stack emptied, the text
+    // and the failed flag set.
+    enum class Outcome { Succeeded, Failed };
+    Step EndLine(std::string_view text, Outcome outcome);
+    // After a failed CheckValue or an aborted call: the message is the text.
+    Step EndWithMessage() { return EndLine(m_sMessage, Outcome::Failed); }
+    // What a failed statement answers: "0" or its message.
+    enum class FailText { Zero, Message };
+    Step Fail(std::string_view detail, std::string_view name, FailText text);
     Step AbortStatement(std::string_view detail);
 
+    // The three stacks. Written by the steps of the loop (loop.cpp), the
+    // operators (operators.cpp), the functions (functions.cpp) and the names
+    // (names.cpp, which also seals them around a call); the operator stack
+    // is emptied by EndLine (errors.cpp), all three by Reset (loop.cpp), and
+    // state.cpp refills them.
     Stack<OpCode> m_opStack;
     ValueStack m_valueStack;
     NameStack m_nameStack;
+    // The language's tables. Written by names.cpp (Assign, CompoundAssign,
+    // DefineFunction, CallFunction's x), by loop.cpp (Reset, and
+    // RemoveFunctionOfPendingAssignment), by state.cpp; the keywords only by
+    // EnterKeywords (functions.cpp), at construction; the lent table by
+    // EvaluateLine (loop.cpp) and state.cpp.
     NameTable<std::string> m_userFunctions;
     VariableNames m_variables;
     const VariableNames* m_pOuterVariables = nullptr;
     NameTable<OpCode> m_keywords;  // for the listings' order; lookups go by packed key (functions.cpp)
+    // What lines carry to the next one. The message: Fail and ValueIsMissing
+    // (errors.cpp), state.cpp. The fixed decimals and the modes:
+    // ApplyFunction (functions.cpp), Reset (loop.cpp, the modes only),
+    // state.cpp. The last result: EvaluateLine (loop.cpp), state.cpp.
     std::string m_sMessage;
     std::int32_t m_nFix = -1;
     double m_dLastResult = 0.0;
@@ -188,7 +212,8 @@ private:
     std::int32_t m_nAngleMode = op::Rad;
 
     // The scan's memory of the step just taken and the one before, within
-    // one statement.
+    // one statement. Written by the loop's steps (loop.cpp), PushValue and
+    // ApplyChained (operators.cpp).
     struct StepState {
         bool operandPushed = false;   // this character put a value on the stack
         bool afterOperand = false;    // the character before it did
@@ -197,13 +222,24 @@ private:
     // The parentheses typed in the statements being scanned, counted for
     // the notes, across the user-function bodies a statement calls. Where
     // they are is asked of the statement's text only when a note may need it.
+    // Written by the loop (loop.cpp: Evaluate, Dispatch, RereadAsClose,
+    // RunStatementsBefore) and CallFunction (names.cpp).
     struct Shape {
         int depth = 0;
     } m_shape;
+    // The line's notes: written through note_hooks.cpp, by the loop
+    // (loop.cpp) at a line's start and end and around its statements, by
+    // CallFunction (names.cpp) around a body, and by the value stack.
     NoteLog m_notes;
 
     // Beyond the language's own state: the text handed back, the working
-    // lines of the nested evaluations, and the bounds' counters.
+    // lines of the nested evaluations, and the bounds' counters. The result
+    // text: EndLine (errors.cpp) for every early end, FormatResult
+    // (numbers.cpp) for a statement's value, and the texts the commands
+    // (commands.cpp) and DefineFunction (names.cpp) build in it before they
+    // end the statement through EndLine. The help: BuildHelpText
+    // (commands.cpp), at construction. The buffers and the depth: loop.cpp.
+    // The active calls: CallFunction (names.cpp).
     std::string m_result;
     std::string m_sHelp;
     std::vector<std::unique_ptr<std::string>> m_lineBuffers;
@@ -211,6 +247,9 @@ private:
     int m_nActiveCalls = 0;
 
     // What one line, with all its statements and calls, has done so far.
+    // Written by loop.cpp (Evaluate tidies it, EvaluateLine ends an abort,
+    // PrepareLine and Scan), names.cpp (CallFunction's counters, PushName)
+    // and AbortStatement (errors.cpp).
     struct LineState {
         int calls = 0;                   // user-function calls
         std::size_t callBytes = 0;       // body bytes those calls scanned
@@ -219,9 +258,11 @@ private:
         bool tidyAtEnd = false;          // a call was made or a buffer grew: see the end of Evaluate
         bool buffersGrew = false;        // a working line's buffer grew, so one may be too large to keep
     } m_line;
-    // The outcome of the last line, for the caller.
+    // The outcome of the last line, for the caller: written by EndLine
+    // (errors.cpp) for an early end, by EvaluateLine (loop.cpp) for a
+    // statement that ran to its end, and by state.cpp.
     bool m_bLastLineFailed = false;
-    // The saved state the tables were last copied from or to (state.cpp).
+    // The saved state the tables were last copied from or to; state.cpp only.
     std::uint64_t m_nStateSerial = 0;
 };
 
