@@ -15,7 +15,7 @@ OutputSink::OutputSink(int fd, bool flushEachLine) : m_fd(fd), m_bFlushEachLine(
 
 OutputSink::~OutputSink() { Flush(); }
 
-void OutputSink::EndLine() {
+void OutputSink::FlushIfDue() {
     if (m_bFlushEachLine || m_buffer.size() >= BlockSize) Flush();
 }
 

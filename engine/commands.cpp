@@ -67,12 +67,12 @@ void AppendVariables(std::string& out, const VariableNames& table, std::int32_t 
 // ORDER OP: the commands, as the loop's ActionOfByte lists them.
 Machine::Step Machine::RunCommand(unsigned char c) {
     switch (c) {
-        case '?': return EndLine(m_sHelp, Outcome::Succeeded);
+        case '?': return EndStatement(m_sHelp, Outcome::Succeeded);
         case '$': WriteListing(); break;
-        case '#': return EndLine(Reset(), Outcome::Succeeded);
+        case '#': return EndStatement(Reset(), Outcome::Succeeded);
         default: WriteStatusLine(); break;
     }
-    return EndLine(m_result, Outcome::Succeeded);
+    return EndStatement(m_result, Outcome::Succeeded);
 }
 
 // The keywords never change after construction, so neither does the help.

@@ -14,17 +14,18 @@ bool Machine::ValueIsMissing() {
     return false;
 }
 
-Machine::Step Machine::EndLine(std::string_view text, Outcome outcome) {
+Machine::Step Machine::EndStatement(std::string_view text, Outcome outcome) {
     m_opStack.Clear();
     if (text.data() != m_result.data()) m_result.assign(text);
-    m_bLastLineFailed = outcome == Outcome::Failed;
+    m_bStatementFailed = outcome == Outcome::Failed;
     return Step::End;
 }
 
 // The line's text is the message, or "0" for the errors that answer so.
 Machine::Step Machine::Fail(std::string_view detail, std::string_view name, FailText text) {
     m_sMessage.assign(Evaluator::ErrorPrefix).append(detail).append(name);
-    return EndLine(text == FailText::Message ? std::string_view(m_sMessage) : std::string_view("0"), Outcome::Failed);
+    const std::string_view answer = text == FailText::Message ? std::string_view(m_sMessage) : std::string_view("0");
+    return EndStatement(answer, Outcome::Failed);
 }
 
 // A bound was reached: the statement ends as a whole, through every body

@@ -37,13 +37,13 @@ std::string_view Machine::PeekName() const { return m_nameStack.Count() ? m_name
 
 // The scan position is left on the name's last character. A character that
 // begins no name gives the empty name, which is never defined.
-Machine::Step Machine::HandleName(Line& line) {
-    std::ptrdiff_t end = line.pos;
-    while (end < line.length && IsLetterOrDigit(line.text[end])) ++end;
-    std::string_view name(line.text + line.pos, static_cast<std::size_t>(end - line.pos));
+Machine::Step Machine::HandleName(Statement& statement) {
+    std::ptrdiff_t end = statement.pos;
+    while (end < statement.length && IsLetterOrDigit(statement.text[end])) ++end;
+    std::string_view name(statement.text + statement.pos, static_cast<std::size_t>(end - statement.pos));
     if (name.empty()) return Fail("var ", name, FailText::Zero);
-    if (m_step.afterOperand) NoteDroppedOperand(line.pos, name);
-    line.pos = end - 1;
+    if (m_step.afterOperand) NoteDroppedOperand(statement.pos, name);
+    statement.pos = end - 1;
 
     if (const OpCode* code = FindKeyword(name)) {
         m_opStack.Push(op::Stop);
@@ -57,7 +57,7 @@ Machine::Step Machine::HandleName(Line& line) {
     }
     // The working line ends in ")" and is terminated, so two characters
     // after a name can always be read.
-    if (IsFollowedByAssignment(line.text + end)) return PushName(name);
+    if (IsFollowedByAssignment(statement.text + end)) return PushName(name);
     const double* value = m_pOuterVariables ? m_pOuterVariables->Find(name) : nullptr;
     if (!value) value = m_variables.Find(name);
     if (!value) return Fail("var ", name, FailText::Zero);
@@ -100,7 +100,7 @@ Machine::Step Machine::DefineFunction(std::string_view name, std::string_view re
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);
     m_result.assign(name).append(" := ").append(body);
-    return EndLine(m_result, Outcome::Succeeded);
+    return EndStatement(m_result, Outcome::Succeeded);
 }
 
 // Evaluates the body with x bound to the argument and pushes the value, the
@@ -134,9 +134,9 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
-    EvaluateLine(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
+    EvaluateStatements(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
     m_notes.Rescan(scanned);
-    if (m_bLastLineFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
+    if (m_bStatementFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
     if (m_notes.LeaveCall()) PlaceCallNotes();
     m_shape.depth = depth;
     const double value = ReadDecimal(m_result);

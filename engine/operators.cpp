@@ -135,9 +135,9 @@ void Machine::OpenGroup() {
 // "=" makes the two-character operator of the operator before it, a
 // definition after ":", and an assignment otherwise; "fix=3" works like
 // "fix(3)". The two-character operator replaces the one-character one.
-Machine::Step Machine::HandleEquals(Line& line) {
-    if (line.pos == 0) return Fail("'='", {}, FailText::Zero);
-    OpCode combined = operators::CodesOf(line.text[line.pos - 1]).pairCode;
+Machine::Step Machine::HandleEquals(Statement& statement) {
+    if (statement.pos == 0) return Fail("'='", {}, FailText::Zero);
+    OpCode combined = operators::CodesOf(statement.text[statement.pos - 1]).pairCode;
     if (combined == 0) {
         if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
         return Step::Next;
@@ -145,7 +145,8 @@ Machine::Step Machine::HandleEquals(Line& line) {
     if (m_opStack.Count()) m_opStack.Pop();
     if (combined == op::Define) {
         std::string_view name = PopName();
-        std::string_view rest(line.text + line.pos + 1, static_cast<std::size_t>(line.length - line.pos - 1));
+        const auto restLength = static_cast<std::size_t>(statement.length - statement.pos - 1);
+        std::string_view rest(statement.text + statement.pos + 1, restLength);
         return DefineFunction(name, rest);
     }
     m_opStack.Push(combined);
