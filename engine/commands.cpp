@@ -1,4 +1,4 @@
-// The one-character commands that end a line with a text of their own:
+// The one-character commands that end a statement with a text of their own:
 // help "?", listing "$", reset "#" and the status line (byte 0xA7).
 #include <charconv>
 
@@ -76,9 +76,10 @@ Machine::Step Machine::RunCommand(unsigned char c) {
 }
 
 // The keywords never change after construction, so neither does the help.
-// After the fixed lines come the operators' two lines, then the keywords in listing order, each followed
-// by a blank, with a line break after every tenth: so the text ends with a
-// break only when the count of keywords is a multiple of ten.
+// After the fixed lines come the operators' two lines, then the keywords in
+// listing order, each followed by a blank, with a line break after every
+// tenth: so the text ends with a break only when the count of keywords is
+// a multiple of ten.
 void Machine::BuildHelpText() {
     m_sHelp = "Mintor 1.0\n";
     for (const char* line : HelpLines) m_sHelp.append(line).push_back('\n');

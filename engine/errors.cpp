@@ -21,7 +21,7 @@ Machine::Step Machine::EndStatement(std::string_view text, Outcome outcome) {
     return Step::End;
 }
 
-// The line's text is the message, or "0" for the errors that answer so.
+// The statement's text is the message, or "0" for the errors that answer so.
 Machine::Step Machine::Fail(std::string_view detail, std::string_view name, FailText text) {
     m_sMessage.assign(Evaluator::ErrorPrefix).append(detail).append(name);
     const std::string_view answer = text == FailText::Message ? std::string_view(m_sMessage) : std::string_view("0");

@@ -168,9 +168,9 @@ private:
     std::int32_t NotedInteger(double value, double limit);
     [[gnu::noinline]] std::int32_t WrappedInteger(double value);
 
-    // errors (errors.cpp)
+    // errors and the outcome of a statement (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
-    // the value stack ends the line.
+    // the value stack ends the statement.
     bool CheckValue() { return m_valueStack.TopPasses() || ValueIsMissing(); }
     bool ValueIsMissing();
     // Every early end of a statement: the operator stack emptied, the text
