@@ -15,9 +15,11 @@ const Calculator* g_calculator = nullptr;
 // Every character that cannot be part of a name ends the word being
 // completed; names are letters and digits only. These are the blanks,
 // quotes and brackets, the commands, and the engine's operator and
-// punctuation characters (OperatorCharacters: keep in step with the
-// engine's operator table when an operator is added).
-char g_wordBreaks[] = " \t\n\"'`@$#?[]{}\\" "+-*/%&|^<>!~=:" ",();";
+// punctuation characters, which its operator table gives. The commands and
+// "@" are kept here by hand (ORDER OP).
+std::string WordBreaks() {
+    return std::string(" \t\n\"'`@$#?[]{}\\").append(Evaluator::OperatorCharacters());
+}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -72,9 +74,10 @@ char* NextMatch(const char* prefix, int state) {
 void InstallCompletion(const Calculator& calculator) {
     g_calculator = &calculator;
     // libedit finds the word's start by the basic set; GNU readline by the
-    // completer's. Both are given the same.
-    rl_basic_word_break_characters = g_wordBreaks;
-    rl_completer_word_break_characters = g_wordBreaks;
+    // completer's. Both are given the same, kept for the session.
+    static std::string wordBreaks = WordBreaks();
+    rl_basic_word_break_characters = wordBreaks.data();
+    rl_completer_word_break_characters = wordBreaks.data();
     // The editor's own matching asks this for the candidates, in place of
     // file names.
     rl_completion_entry_function = NextMatch;

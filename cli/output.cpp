@@ -15,7 +15,7 @@ OutputSink::OutputSink(int fd, bool flushEachLine) : m_nFd(fd), m_bFlushEachLine
 
 OutputSink::~OutputSink() { Flush(); }
 
-void OutputSink::EndLine() {
+void OutputSink::FlushIfDue() {
     if (m_bFlushEachLine || m_sBuffer.size() >= BlockSize) Flush();
 }
 

@@ -14,10 +14,12 @@ public:
     OutputSink& operator=(const OutputSink&) = delete;
     ~OutputSink();
 
-    // The pending bytes; callers append to it directly and then call EndLine.
+    // The pending bytes; callers append to it directly and then call FlushIfDue.
     std::string& Buffer() { return m_sBuffer; }
     void Append(std::string_view text) { m_sBuffer.append(text); }
-    void EndLine();
+    // Writes the pending bytes when each line is to go at once, or when a
+    // block is full; otherwise they wait for more.
+    void FlushIfDue();
     void Flush();
     // Whether any write has failed (a full disk, a closed descriptor).
     bool Failed() const { return m_bFailed; }

@@ -82,7 +82,7 @@ void WriteResult(OutputSink& out, OutputSink& errors, const Calculator& calculat
                  bool quiet) {
     AppendRejectionNote(errors.Buffer(), "mintor: ", result.rejected);
     if (!quiet) AppendCaretNotes(errors.Buffer(), Prompt.size(), calculator, result);
-    errors.EndLine();
+    errors.FlushIfDue();
     calculator.AppendText(out.Buffer(), result.text);
     if (result.failed && result.message != result.text) {
         out.Append("    (");
@@ -90,13 +90,13 @@ void WriteResult(OutputSink& out, OutputSink& errors, const Calculator& calculat
         out.Append(")");
     }
     out.Buffer().push_back('\n');
-    out.EndLine();
+    out.FlushIfDue();
 }
 
 void WriteWarning(OutputSink& errors, const std::string& warning) {
     if (warning.empty()) return;
     errors.Append("mintor: " + warning + "\n");
-    errors.EndLine();
+    errors.FlushIfDue();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void Reporter::WriteRejection(const latin1::Rejection& rejected) {
     m_sPrefix.clear();
     m_origin.AppendPrefix(m_sPrefix);
     AppendRejectionNote(m_errors.Buffer(), m_sPrefix, rejected);
-    m_errors.EndLine();
+    m_errors.FlushIfDue();
 }
 
 // The error message and the notes follow the result they are about.
@@ -45,13 +45,13 @@ void Reporter::WriteMessages(const LineResult& result) {
         errors.push_back('\n');
     }
     if (showNotes) AppendNoteLines(errors, m_origin, m_calculator, result);
-    m_errors.EndLine();
+    m_errors.FlushIfDue();
 }
 
 void Reporter::WritePlain(const LineResult& result) {
     m_calculator.AppendText(m_out.Buffer(), result.text);
     m_out.Buffer().push_back('\n');
-    m_out.EndLine();
+    m_out.FlushIfDue();
 }
 
 // The value is what the automation interface hands its clients for this
@@ -59,5 +59,5 @@ void Reporter::WritePlain(const LineResult& result) {
 void Reporter::WriteJson(const LineResult& result) {
     json::AppendLine(m_out.Buffer(), result.text, ReadDecimal(result.text), result.failed, result.message,
                      result.notes, result.notesNotKept);
-    m_out.EndLine();
+    m_out.FlushIfDue();
 }

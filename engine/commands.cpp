@@ -1,4 +1,4 @@
-// The one-character commands that end a line with a text of their own:
+// The one-character commands that end a statement with a text of their own:
 // help "?", listing "$", reset "#" and the status line (byte 0xA7).
 #include <charconv>
 
@@ -16,9 +16,35 @@ constexpr const char* HelpLines[] = {
     "Benutzerfunktionen (sincos := sin(x)/cos(x))",
     "",
     "Operatoren und Funktionen:",
-    "+  -  *  /  %  ~  !  &  |  ^  ==  !=  >  < ",
-    ">=  <=  =  +=  -=  *=  /=  $  #  @  \xA7  ?",
 };
+
+// After the operators, in the help's list: the commands and "@" (ORDER OP).
+constexpr std::string_view ListedAfterOperators[] = {"$", "#", "@", "\xA7", "?"};
+// The list's first line holds this many entries; it ends in a single blank.
+constexpr int EntriesOnFirstLine = 14;
+
+// The operator table's forms in their help places, then the commands, two
+// blanks apart, on two lines.
+void AppendOperatorLines(std::string& out) {
+    std::string_view entries[2 * std::size(operators::Table) + std::size(ListedAfterOperators)];
+    std::size_t count = 0;
+    char pairs[std::size(operators::Table)][2];
+    for (std::size_t i = 0; i < std::size(operators::Table); ++i) {
+        const operators::Row& row = operators::Table[i];
+        pairs[i][0] = row.character;
+        pairs[i][1] = '=';
+        if (row.helpPlace) entries[row.helpPlace - 1] = std::string_view(&row.character, 1);
+        if (row.pairHelpPlace) entries[row.pairHelpPlace - 1] = std::string_view(pairs[i], 2);
+        count += (row.helpPlace != 0) + (row.pairHelpPlace != 0);
+    }
+    for (std::string_view entry : ListedAfterOperators) entries[count++] = entry;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.append(entries[i]);
+        if (i + 1 == EntriesOnFirstLine) out.append(" \n");
+        else if (i + 1 < count) out.append("  ");
+    }
+    out.push_back('\n');
+}
 
 void AppendListingValue(std::string& out, double value, std::int32_t fix) {
     char buffer[Evaluator::MaxNumberText];
@@ -38,25 +64,26 @@ void AppendVariables(std::string& out, const VariableNames& table, std::int32_t 
 
 // Operators read before a command are dropped unapplied; the value and name
 // stacks keep what they hold.
+// ORDER OP: the commands, as the loop's ActionOfByte lists them.
 Machine::Step Machine::RunCommand(unsigned char c) {
-    m_opStack.Clear();
     switch (c) {
-        case '?': m_result = m_sHelp; break;
+        case '?': return EndStatement(m_sHelp, Outcome::Succeeded);
         case '$': WriteListing(); break;
-        case '#': m_result = Reset(); break;
+        case '#': return EndStatement(Reset(), Outcome::Succeeded);
         default: WriteStatusLine(); break;
     }
-    m_bLastLineFailed = false;
-    return Step::End;
+    return EndStatement(m_result, Outcome::Succeeded);
 }
 
 // The keywords never change after construction, so neither does the help.
-// After the fixed lines come the keywords in listing order, each followed
-// by a blank, with a line break after every tenth: so the text ends with a
-// break only when the count of keywords is a multiple of ten.
+// After the fixed lines come the operators' two lines, then the keywords in
+// listing order, each followed by a blank, with a line break after every
+// tenth: so the text ends with a break only when the count of keywords is
+// a multiple of ten.
 void Machine::BuildHelpText() {
     m_sHelp = "Mintor 1.0\n";
     for (const char* line : HelpLines) m_sHelp.append(line).push_back('\n');
+    AppendOperatorLines(m_sHelp);
     int count = 0;
     m_keywords.ForEach([&](std::string_view name, OpCode) {
         m_sHelp.append(name).push_back(' ');

@@ -1,32 +1,36 @@
-// Error detection and the early ends of a line.
+// The outcome of a statement: the one place that ends one early, and the
+// error detection that leads there.
 //
 // Every early end empties the operator stack and keeps the value and name
-// stacks, which the next line meets.
+// stacks, which the next line meets. A statement that runs to its end sets
+// its value as the result in EndWithValue.
 #include "machine.h"
 
-// The value check's failure: the value is taken off and the line ends.
+// The value check's failure: the value is taken off and the message set;
+// the caller ends the statement with it (EndWithMessage).
 bool Machine::ValueIsMissing() {
     PopValue();
     m_sMessage.assign(Evaluator::ErrorPrefix).append("value");
     return false;
 }
 
-Machine::Step Machine::EndLine(std::string_view text, bool failed) {
+Machine::Step Machine::EndStatement(std::string_view text, Outcome outcome) {
     m_opStack.Clear();
     if (text.data() != m_result.data()) m_result.assign(text);
-    m_bLastLineFailed = failed;
+    m_bStatementFailed = outcome == Outcome::Failed;
     return Step::End;
 }
 
-// The line's text is the message, or "0" for the errors that answer so.
-Machine::Step Machine::Fail(std::string_view detail, std::string_view name, bool textIsMessage) {
+// The statement's text is the message, or "0" for the errors that answer so.
+Machine::Step Machine::Fail(std::string_view detail, std::string_view name, FailText text) {
     m_sMessage.assign(Evaluator::ErrorPrefix).append(detail).append(name);
-    return EndLine(textIsMessage ? std::string_view(m_sMessage) : std::string_view("0"), true);
+    const std::string_view answer = text == FailText::Message ? std::string_view(m_sMessage) : std::string_view("0");
+    return EndStatement(answer, Outcome::Failed);
 }
 
 // A bound was reached: the statement ends as a whole, through every body
 // evaluation it is nested in, applying nothing more on the way out.
 Machine::Step Machine::AbortStatement(std::string_view detail) {
     m_line.abortingStatement = true;
-    return Fail(detail, {}, true);
+    return Fail(detail, {}, FailText::Message);
 }

@@ -1,7 +1,10 @@
 // The interface's side of the engine: each call handed to the machine.
 #include "evaluator.h"
 
+#include <array>
+
 #include "machine.h"
+#include "operator_table.h"
 
 VariableTable::VariableTable() : m_names(std::make_unique<NameTable<double>>()) {}
 VariableTable::~VariableTable() = default;
@@ -30,4 +33,15 @@ std::size_t Evaluator::NotesNotKept() const { return m_machine->NotesNotKept(); 
 std::string_view Evaluator::Reset() { return m_machine->Reset(); }
 void Evaluator::ForEachName(const std::function<void(std::string_view, NameKind)>& visit) const {
     m_machine->ForEachName(visit);
+}
+
+std::string_view Evaluator::OperatorCharacters() {
+    static constexpr auto characters = [] {
+        std::array<char, std::size(operators::Table) + operators::Punctuation.size()> all{};
+        std::size_t count = 0;
+        for (const operators::Row& row : operators::Table) all[count++] = row.character;
+        for (char c : operators::Punctuation) all[count++] = c;
+        return all;
+    }();
+    return std::string_view(characters.data(), characters.size());
 }

@@ -161,6 +161,9 @@ public:
     // variables, then the user functions, each in listing order. Read-only.
     enum class NameKind { Keyword, Variable, Function };
     void ForEachName(const std::function<void(std::string_view name, NameKind kind)>& visit) const;
+    // Every character an operator or the punctuation (",", "(", ")", ";")
+    // is spelt with, each once: none of them can be part of a name.
+    static std::string_view OperatorCharacters();
 
 private:
     std::unique_ptr<Machine> m_machine;

@@ -25,6 +25,7 @@ constexpr auto ActionOfByte = [] {
     for (const operators::Row& row : operators::Table) {
         actions[static_cast<unsigned char>(row.character)] = row.character == '=' ? ByteAction::Equals : ByteAction::Operator;
     }
+    // ORDER OP: the commands, as RunCommand (commands.cpp) takes them.
     for (char c : {'?', '$', '#', '\xA7'}) actions[static_cast<unsigned char>(c)] = ByteAction::Command;
     return actions;
 }();
@@ -49,7 +50,7 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
     m_notes.Begin();
     m_notes.ScanningLine(expression);
     m_shape.depth = 0;
-    EvaluateLine(expression, outerVariables, false);
+    EvaluateStatements(expression, outerVariables, Scope::Line);
     if (!m_valueStack.AtMark() || !m_opStack.AtMark()) [[unlikely]] {
         // The operator stack can also be below its mark: the line applied
         // operators an earlier line left, which no note tells.
@@ -58,7 +59,7 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
         m_opStack.MarkTop();
     }
     if (m_notes.Touched() && !m_notes.Empty()) [[unlikely]] {
-        if (m_bLastLineFailed) m_notes.DropHiddenErrors();
+        if (m_bStatementFailed) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }
     // What only a line that made calls or grew a buffer leaves to undo, so
@@ -76,22 +77,23 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
 // Only a buffer that grew can be above the kept size.
 void Machine::ReleaseLargeBuffers() {
     m_line.buffersGrew = false;
-    for (auto& buffer : m_lineBuffers) {
+    for (auto& buffer : m_workingBuffers) {
         if (buffer->capacity() > KeptBufferCapacity) std::string().swap(*buffer);
     }
 }
 
-// One statement, or a whole line with its ";" statements. inBody: the
-// statement is a user function's body, so an aborted statement goes on
+// A text of statements: the line, a user function's body, or one statement
+// split off either, its ";" statements run before the last. Scope::Body:
+// the text is a user function's body, so an aborted statement goes on
 // ending through the caller; a statement of the line itself stops the abort.
-void Machine::EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody) {
+void Machine::EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope) {
     if (outerVariables) m_pOuterVariables = outerVariables;
-    std::string& buffer = LineBuffer(m_nDepth);
-    PrepareLine(buffer, expression);
+    std::string& buffer = WorkingBuffer(m_nDepth);
+    PrepareWorkingText(buffer, expression);
     ++m_nDepth;
 
     // Statements before the first ";" (not at the very start) run first;
-    // the last one is then the line's text from start on.
+    // the last one is then the working text from start on.
     std::size_t start = 0;
     const void* semicolon = std::memchr(buffer.data(), ';', buffer.size());
     if (semicolon && semicolon != buffer.data()) {
@@ -102,27 +104,27 @@ void Machine::EvaluateLine(std::string_view expression, const VariableNames* out
 
     // The notes' text of the statement is set already (ScanningLine, or
     // above); only the scan position is this working line's.
-    Line line{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
-    m_notes.ScanningAt(&line.pos);
+    Statement statement{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
+    m_notes.ScanningAt(&statement.pos);
     m_opStack.Push(op::Stop);
     m_step.afterOperand = false;
-    Step step = Scan(line);
+    Step step = Scan(statement);
     if (step == Step::Next) {
         double result = m_valueStack.Count() ? PopValue() : 0.0;
         m_dLastResult = result;
         FormatResult(result);
-        m_bLastLineFailed = false;
+        m_bStatementFailed = false;
     }
     // Each ")" typed took the depth one down, the final one too if the scan
     // got there: below that, some closed no group. Every statement begins
     // at depth 0 (see RunStatementsBefore and CallFunction).
     int unmatched = -static_cast<int>(step == Step::Next) - m_shape.depth;
     if (unmatched > 0) {
-        NoteUnmatchedCloses(line.pos, unmatched);
+        NoteUnmatchedCloses(statement.pos, unmatched);
     } else if (unmatched < 0 && step == Step::Next) {
-        NoteUnclosedGroup(line.pos);
+        NoteUnclosedGroup(statement.pos);
     }
-    if (!inBody && m_line.abortingStatement) {
+    if (scope == Scope::Line && m_line.abortingStatement) {
         m_line.abortingStatement = false;
         if (m_line.stacksOverflowed) {
             m_line.stacksOverflowed = false;
@@ -150,14 +152,14 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
         const std::string_view statement(buffer.data() + start, end - start);
         const int depth = m_shape.depth;
         m_notes.Scanning(nullptr, statementBase, statement, 0);
-        EvaluateLine(statement, nullptr, false);
+        EvaluateStatements(statement, nullptr, Scope::Line);
         m_shape.depth = depth;
-        if (m_bLastLineFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
+        if (m_bStatementFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
         start = end + 1;
     }
 }
 
-void Machine::PrepareLine(std::string& buffer, std::string_view expression) {
+void Machine::PrepareWorkingText(std::string& buffer, std::string_view expression) {
     const char* before = buffer.data();
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
@@ -179,54 +181,57 @@ void Machine::PrepareLine(std::string& buffer, std::string_view expression) {
     buffer.resize(static_cast<std::size_t>(out - buffer.data()));
 }
 
-std::string& Machine::LineBuffer(std::size_t depth) {
-    while (m_lineBuffers.size() <= depth) m_lineBuffers.push_back(std::make_unique<std::string>());
-    return *m_lineBuffers[depth];
+std::string& Machine::WorkingBuffer(std::size_t depth) {
+    while (m_workingBuffers.size() <= depth) m_workingBuffers.push_back(std::make_unique<std::string>());
+    return *m_workingBuffers[depth];
 }
 
 // The scan position is left on the literal's last character; after a unary
 // minus the literal's group is closed there, which applies the minus at once.
-inline void Machine::ScanNumber(Line& line) {
-    literal_scan::Literal literal = literal_scan::ScanLiteral(line.text, line.pos);
+inline void Machine::ScanNumber(Statement& statement) {
+    literal_scan::Literal literal = literal_scan::ScanLiteral(statement.text, statement.pos);
     if (literal.plain) {
         PushOrdinaryValue(static_cast<double>(literal.digits));
     } else {
-        PushValue(ParseNumber(std::string_view(line.text + line.pos, static_cast<std::size_t>(literal.end - line.pos))));
+        const auto length = static_cast<std::size_t>(literal.end - statement.pos);
+        PushValue(ParseNumber(std::string_view(statement.text + statement.pos, length)));
     }
-    line.pos = literal.end - 1;
-    if (m_opStack.Count() && m_opStack.Top() == op::Negate) RereadAsClose(line, literal.end - 1);
+    statement.pos = literal.end - 1;
+    if (m_opStack.Count() && m_opStack.Top() == op::Negate) RereadAsClose(statement, literal.end - 1);
 }
 
 // The one precedence rule, after a step that put no operand on the stack:
 // when an operator of the lower level arrives on top of a pending product
 // or quotient, the product is closed at the operand before it, and the
 // operator is read again after that.
-inline void Machine::ApplyPrecedence(Line& line) {
+inline void Machine::ApplyPrecedence(Statement& statement) {
     if (m_opStack.Count() == 0 || operators::TraitsOf(m_opStack.Top()).binding != operators::Binding::Low) return;
     OpCode below = m_opStack.BelowTopOr(op::Stop);
     // The operand before the operator is at pos - 1; at the first character
     // there is none to overwrite, so nothing is rewritten there.
-    if (operators::OneCharacterTraits(below).binding == operators::Binding::Product && line.pos >= 1) {
+    if (operators::OneCharacterTraits(below).binding == operators::Binding::Product && statement.pos >= 1) {
         m_opStack.Pop();
-        RereadAsClose(line, line.pos - 1);
+        RereadAsClose(statement, statement.pos - 1);
     }
 }
 
 // Every step but a digit's and an operator's: Scan takes those its own short
 // ways (StepNumber, StepOperator) and never calls this for them.
-inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
+inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     switch (ActionOfByte[c]) {
         case ByteAction::Quote:
-            if (m_step.afterOperand) NoteDroppedOperand(line.pos, std::string_view(line.text + line.pos, 2));
-            ++line.pos;
-            PushValue(static_cast<double>(static_cast<signed char>(line.text[line.pos])));
+            if (m_step.afterOperand) {
+                NoteDroppedOperand(statement.pos, std::string_view(statement.text + statement.pos, 2));
+            }
+            ++statement.pos;
+            PushValue(static_cast<double>(static_cast<signed char>(statement.text[statement.pos])));
             return Step::Next;
         case ByteAction::LastResult:
-            if (m_step.afterOperand) NoteDroppedOperand(line.pos, "@");
+            if (m_step.afterOperand) NoteDroppedOperand(statement.pos, "@");
             PushValue(m_dLastResult);
             return Step::Next;
         case ByteAction::Open:
-            if (m_step.afterOperand) NoteDroppedOperand(line.pos, "(");
+            if (m_step.afterOperand) NoteDroppedOperand(statement.pos, "(");
             ++m_shape.depth;
             OpenGroup();
             return Step::Next;
@@ -234,10 +239,10 @@ inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
             --m_shape.depth;
             return ReduceGroup();
         case ByteAction::Comma:
-            NoteComma(line);
+            NoteComma(statement);
             return Step::Next;
         case ByteAction::Equals:
-            return HandleEquals(line);
+            return HandleEquals(statement);
         case ByteAction::Command:
             return RunCommand(c);
         case ByteAction::Digit:
@@ -245,7 +250,7 @@ inline Machine::Step Machine::Dispatch(Line& line, unsigned char c) {
         case ByteAction::Name:
             break;
     }
-    return HandleName(line);
+    return HandleName(statement);
 }
 
 inline void Machine::PushOperator(unsigned char c) {
@@ -255,10 +260,10 @@ inline void Machine::PushOperator(unsigned char c) {
 
 // An operator's whole step: it pushes no "=" and no operand, so of what
 // follows a step only the precedence rule can apply.
-inline void Machine::StepOperator(Line& line, unsigned char c) {
+inline void Machine::StepOperator(Statement& statement, unsigned char c) {
     PushOperator(c);
     m_step.afterOperand = false;
-    ApplyPrecedence(line);
+    ApplyPrecedence(statement);
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step
@@ -266,16 +271,16 @@ inline void Machine::StepOperator(Line& line, unsigned char c) {
 // operator" is the commonest pair: the operator's step follows at once,
 // unless it is the one due to check the stack heights or its value check
 // would fail, which the loop's own step then does.
-inline void Machine::StepNumber(Line& line, unsigned& stepsToCheck) {
-    ScanNumber(line);
+inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
+    ScanNumber(statement);
     RemoveFunctionOfPendingAssignment();
     m_step.afterOperand = true;
-    if (line.pos + 1 >= line.length || stepsToCheck <= 1) return;
-    auto next = static_cast<unsigned char>(line.text[line.pos + 1]);
+    if (statement.pos + 1 >= statement.length || stepsToCheck <= 1) return;
+    auto next = static_cast<unsigned char>(statement.text[statement.pos + 1]);
     if (ActionOfByte[next] == ByteAction::Operator && m_valueStack.TopPasses()) {
-        ++line.pos;
+        ++statement.pos;
         --stepsToCheck;
-        StepOperator(line, next);
+        StepOperator(statement, next);
     }
 }
 
@@ -288,20 +293,20 @@ inline void Machine::StepNumber(Line& line, unsigned& stepsToCheck) {
 // stay in a local copy of the line, handed back to the other steps.
 //
 // Why two copies of the position: the notes read the scan position through
-// a pointer to line.pos (ScanningAt), so any call the compiler cannot see
-// into might read or write it, and line.pos would be stored and loaded
+// a pointer to statement.pos (ScanningAt), so any call the compiler cannot see
+// into might read or write it, and statement.pos would be stored and loaded
 // around each one. hot's address never leaves this function, so its
 // position stays in a register on the short ways. Before Dispatch, whose
 // steps take notes at the scan position and move it (a name, a quote, a
 // number re-read as ")"), the position is handed back to line, and taken
 // from it again after.
-Machine::Step Machine::Scan(Line& line) {
+Machine::Step Machine::Scan(Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
     // character and then every 256th bounds them all the same.
     constexpr unsigned StepsBetweenChecks = 256;
     unsigned stepsToCheck = 1;
-    Line hot = line;
+    Statement hot = statement;
     for (; hot.pos < hot.length; ++hot.pos) {
         if (--stepsToCheck == 0) {
             stepsToCheck = StepsBetweenChecks;
@@ -310,7 +315,7 @@ Machine::Step Machine::Scan(Line& line) {
                 return AbortStatement("stack");
             }
         }
-        if (!CheckValue()) return EndLine(m_sMessage, true);
+        if (!CheckValue()) return EndWithMessage();
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);
         ByteAction action = ActionOfByte[c];
         if (action == ByteAction::Digit) {
@@ -319,9 +324,9 @@ Machine::Step Machine::Scan(Line& line) {
             StepOperator(hot, c);
         } else {
             m_step.operandPushed = false;
-            line.pos = hot.pos;
-            if (Dispatch(line, c) == Step::End) return Step::End;
-            hot.pos = line.pos;
+            statement.pos = hot.pos;
+            if (Dispatch(statement, c) == Step::End) return Step::End;
+            hot.pos = statement.pos;
             RemoveFunctionOfPendingAssignment();
             m_step.afterOperand = m_step.operandPushed;
             if (!m_step.operandPushed) ApplyPrecedence(hot);

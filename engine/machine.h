@@ -40,7 +40,7 @@ public:
     // Evaluator::EvaluateNumber (numbers.cpp).
     bool EvaluateNumber(std::string_view expression, const VariableNames* outerVariables, double& number,
                         std::string_view& text);
-    bool LastLineFailed() const { return m_bLastLineFailed; }
+    bool LastLineFailed() const { return m_bStatementFailed; }
     double LastResult() const { return m_dLastResult; }
     std::span<const Note> Notes() const { return m_notes.Notes(); }
     std::size_t NotesNotKept() const { return m_notes.NotKept(); }
@@ -53,17 +53,17 @@ public:
     void ForEachName(const std::function<void(std::string_view name, NameKind kind)>& visit) const;
 
 private:
-    // One statement's working line: a private copy, blanks removed and ")"
-    // appended. Each step leaves pos on the last character it used, and the
-    // loop moves on by one.
+    // The statement being scanned: its working line, a private copy with the
+    // blanks removed and ")" appended. Each step leaves pos on the last
+    // character it used, and the loop moves on by one.
     //
-    // The line is rewritten in one way only: the last character of an
+    // The working line is rewritten in one way only: the last character of an
     // operand, already read, becomes ")" and is read again next. That ")"
     // applies the operators waiting in the group at once, so a pending
     // product or quotient, or a unary minus, takes its operand before what
     // follows. The character lies behind the scan and is never read as it
     // was again, so changing it there is safe.
-    struct Line {
+    struct Statement {
         char* text;
         std::ptrdiff_t length;
         std::ptrdiff_t pos;
@@ -75,36 +75,39 @@ private:
     };
     // A ")" made by RereadAsClose closes no parenthesis of the text, so the
     // notes' count of parentheses counts one more for it.
-    void RereadAsClose(Line& line, std::ptrdiff_t at) {
-        line.RereadAsClose(at);
+    void RereadAsClose(Statement& statement, std::ptrdiff_t at) {
+        statement.RereadAsClose(at);
         ++m_shape.depth;
     }
-    enum class Step { Next, End };  // End: the line is over and m_result holds its text
+    enum class Step { Next, End };  // End: the statement is over and m_result holds its text
+    // Whether a statement is a user function's body, whose aborted
+    // statement goes on ending through the caller, or the line's own.
+    enum class Scope { Line, Body };
 
     // loop (loop.cpp)
-    void EvaluateLine(std::string_view expression, const VariableNames* outerVariables, bool inBody);
-    void PrepareLine(std::string& buffer, std::string_view expression);
+    void EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope);
+    void PrepareWorkingText(std::string& buffer, std::string_view expression);
     [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
-    Step Scan(Line& line);
-    [[gnu::always_inline]] Step Dispatch(Line& line, unsigned char c);
+    Step Scan(Statement& statement);
+    [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
     void PushOperator(unsigned char c);
-    void StepOperator(Line& line, unsigned char c);
-    void StepNumber(Line& line, unsigned& stepsToCheck);
+    void StepOperator(Statement& statement, unsigned char c);
+    void StepNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
-    std::string& LineBuffer(std::size_t depth);
+    std::string& WorkingBuffer(std::size_t depth);
     bool StacksTooHigh() const;
 
-    void ScanNumber(Line& line);
-    void ApplyPrecedence(Line& line);
+    void ScanNumber(Statement& statement);
+    void ApplyPrecedence(Statement& statement);
 
     // operators (operators.cpp)
     Step ReduceGroup();
-    bool ApplyOperator(OpCode code, OpCode below);
-    [[gnu::noinline]] bool ApplyUnchained(OpCode code);
+    Step ApplyOperator(OpCode code, OpCode below);
+    [[gnu::noinline]] Step ApplyUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     void OpenGroup();
-    Step HandleEquals(Line& line);
+    Step HandleEquals(Statement& statement);
     [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);
         m_step.operandPushed = true;
@@ -121,7 +124,7 @@ private:
     static const OpCode* FindKeyword(std::string_view name);
     // Kept out of line: with the math functions reached through the
     // start-up choice it is small enough to be inlined into Scan, which then
-    // no longer fits into EvaluateLine, and every line pays for that.
+    // no longer fits into EvaluateStatements, and every line pays for that.
     [[gnu::noinline]] void ApplyFunction(OpCode code);
     double ToRadians(double x) const;
     double FromRadians(double r) const;
@@ -132,14 +135,14 @@ private:
     bool MayLeaveTextUnwritten();
 
     // names, variables and user functions (names.cpp)
-    [[gnu::noinline]] Step HandleName(Line& line);
+    [[gnu::noinline]] Step HandleName(Statement& statement);
     Step PushName(std::string_view name);
     std::string_view PopName();
     std::string_view PeekName() const;
     void Assign(double value);
     void CompoundAssign(OpCode code, double value);
     Step DefineFunction(std::string_view name, std::string_view rest);
-    bool CallFunction(std::string_view name, double argument, double& value);
+    Step CallFunction(std::string_view name, double argument);
 
     // commands (commands.cpp)
     [[gnu::noinline]] Step RunCommand(unsigned char c);
@@ -155,7 +158,7 @@ private:
     };
     bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
     [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
-    [[gnu::noinline]] void NoteComma(const Line& line);
+    [[gnu::noinline]] void NoteComma(const Statement& statement);
     OpCode* GroupFunction();
     [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
     [[gnu::noinline]] void PlaceCallNotes();
@@ -169,22 +172,43 @@ private:
     std::int32_t NotedInteger(double value, double limit);
     [[gnu::noinline]] std::int32_t WrappedInteger(double value);
 
-    // errors (errors.cpp)
+    // errors and the outcome of a statement (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
-    // the value stack ends the line.
+    // the value stack ends the statement.
     bool CheckValue() { return m_valueStack.TopPasses() || ValueIsMissing(); }
     bool ValueIsMissing();
-    Step EndLine(std::string_view text, bool failed);
-    Step Fail(std::string_view detail, std::string_view name, bool textIsMessage);
+    // Every early end of a statement: the operator stack emptied, the text
+    // and the failed flag set.
+    enum class Outcome { Succeeded, Failed };
+    Step EndStatement(std::string_view text, Outcome outcome);
+    // After a failed CheckValue or an aborted call: the message is the text.
+    Step EndWithMessage() { return EndStatement(m_sMessage, Outcome::Failed); }
+    // What a failed statement answers: "0" or its message.
+    enum class FailText { Zero, Message };
+    Step Fail(std::string_view detail, std::string_view name, FailText text);
     Step AbortStatement(std::string_view detail);
 
+    // The three stacks. Written by the steps of the loop (loop.cpp), the
+    // operators (operators.cpp), the functions (functions.cpp) and the names
+    // (names.cpp, which also seals them around a call); the operator stack
+    // is emptied by EndStatement (errors.cpp), all three by Reset (loop.cpp), and
+    // state.cpp refills them.
     Stack<OpCode> m_opStack;
     ValueStack m_valueStack;
     NameStack m_nameStack;
+    // The language's tables. Written by names.cpp (Assign, CompoundAssign,
+    // DefineFunction, CallFunction's x), by loop.cpp (Reset, and
+    // RemoveFunctionOfPendingAssignment), by state.cpp; the keywords only by
+    // EnterKeywords (functions.cpp), at construction; the lent table by
+    // EvaluateStatements (loop.cpp) and state.cpp.
     NameTable<std::string> m_userFunctions;
     VariableNames m_variables;
     const VariableNames* m_pOuterVariables = nullptr;
     NameTable<OpCode> m_keywords;  // for the listings' order; lookups go by packed key (functions.cpp)
+    // What lines carry to the next one. The message: Fail and ValueIsMissing
+    // (errors.cpp), state.cpp. The fixed decimals and the modes:
+    // ApplyFunction (functions.cpp), Reset (loop.cpp, the modes only),
+    // state.cpp. The last result: EvaluateStatements (loop.cpp), state.cpp.
     std::string m_sMessage;
     std::int32_t m_nFix = -1;
     double m_dLastResult = 0.0;
@@ -192,7 +216,8 @@ private:
     std::int32_t m_nAngleMode = op::Rad;
 
     // The scan's memory of the step just taken and the one before, within
-    // one statement.
+    // one statement. Written by the loop's steps (loop.cpp), PushValue and
+    // ApplyChained (operators.cpp).
     struct StepState {
         bool operandPushed = false;   // this character put a value on the stack
         bool afterOperand = false;    // the character before it did
@@ -201,20 +226,34 @@ private:
     // The parentheses typed in the statements being scanned, counted for
     // the notes, across the user-function bodies a statement calls. Where
     // they are is asked of the statement's text only when a note may need it.
+    // Written by the loop (loop.cpp: Evaluate, Dispatch, RereadAsClose,
+    // RunStatementsBefore) and CallFunction (names.cpp).
     struct Shape {
         int depth = 0;
     } m_shape;
+    // The line's notes: written through note_hooks.cpp, by the loop
+    // (loop.cpp) at a line's start and end and around its statements, by
+    // CallFunction (names.cpp) around a body, and by the value stack.
     NoteLog m_notes;
 
     // Beyond the language's own state: the text handed back, the working
-    // lines of the nested evaluations, and the bounds' counters.
+    // lines of the nested evaluations, and the bounds' counters. The result
+    // text: EndStatement (errors.cpp) for every early end, FormatResult
+    // (numbers.cpp) for a statement's value, and the texts the commands
+    // (commands.cpp) and DefineFunction (names.cpp) build in it before they
+    // end the statement through EndStatement. The help: BuildHelpText
+    // (commands.cpp), at construction. The buffers and the depth: loop.cpp.
+    // The active calls: CallFunction (names.cpp).
     std::string m_result;
     std::string m_sHelp;
-    std::vector<std::unique_ptr<std::string>> m_lineBuffers;
+    std::vector<std::unique_ptr<std::string>> m_workingBuffers;
     std::size_t m_nDepth = 0;
     int m_nActiveCalls = 0;
 
     // What one line, with all its statements and calls, has done so far.
+    // Written by loop.cpp (Evaluate tidies it, EvaluateStatements ends an abort,
+    // PrepareWorkingText and Scan), names.cpp (CallFunction's counters, PushName)
+    // and AbortStatement (errors.cpp).
     struct LineState {
         int calls = 0;                   // user-function calls
         std::size_t callBytes = 0;       // body bytes those calls scanned
@@ -223,13 +262,17 @@ private:
         bool tidyAtEnd = false;          // a call was made or a buffer grew: see the end of Evaluate
         bool buffersGrew = false;        // a working line's buffer grew, so one may be too large to keep
     } m_line;
-    // The outcome of the last line, for the caller.
-    bool m_bLastLineFailed = false;
+    // Whether the last statement ended in an error (the line's last one, for
+    // the caller, once the line is over): written by EndStatement
+    // (errors.cpp) for an early end, by EvaluateStatements (loop.cpp) for a
+    // statement that ran to its end, and by state.cpp.
+    bool m_bStatementFailed = false;
     // EvaluateNumber's line: the text of a value that reads back as itself
-    // may be left unwritten, which FormatResult then notes.
+    // may be left unwritten, which FormatResult then notes. Written by
+    // EvaluateNumber and FormatResult (numbers.cpp).
     bool m_bNumberWillDo = false;
     bool m_bTextSkipped = false;
-    // The saved state the tables were last copied from or to (state.cpp).
+    // The saved state the tables were last copied from or to; state.cpp only.
     std::uint64_t m_nStateSerial = 0;
 };
 

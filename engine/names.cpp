@@ -18,11 +18,11 @@ constexpr auto LettersAndDigits = [] {
 
 bool IsLetterOrDigit(char c) { return LettersAndDigits[static_cast<unsigned char>(c)]; }
 
-// A name followed by "=" (not "=="), "+=", "-=", "*=", "/=" or ":=".
+// A name followed by an operator form that assigns ("=", "+=", ":=", ...;
+// the operator table says which).
 bool IsFollowedByAssignment(const char* after) {
-    if (after[0] == '=') return after[1] != '=';
-    return after[1] == '=' &&
-           (after[0] == '+' || after[0] == '-' || after[0] == '*' || after[0] == '/' || after[0] == ':');
+    const unsigned forms = operators::AssigningOfByte[static_cast<unsigned char>(after[0])];
+    return (forms >> (after[1] == '=')) & 1;
 }
 }  // namespace
 
@@ -37,13 +37,13 @@ std::string_view Machine::PeekName() const { return m_nameStack.Count() ? m_name
 
 // The scan position is left on the name's last character. A character that
 // begins no name gives the empty name, which is never defined.
-Machine::Step Machine::HandleName(Line& line) {
-    std::ptrdiff_t end = line.pos;
-    while (end < line.length && IsLetterOrDigit(line.text[end])) ++end;
-    std::string_view name(line.text + line.pos, static_cast<std::size_t>(end - line.pos));
-    if (name.empty()) return Fail("var ", name, false);
-    if (m_step.afterOperand) NoteDroppedOperand(line.pos, name);
-    line.pos = end - 1;
+Machine::Step Machine::HandleName(Statement& statement) {
+    std::ptrdiff_t end = statement.pos;
+    while (end < statement.length && IsLetterOrDigit(statement.text[end])) ++end;
+    std::string_view name(statement.text + statement.pos, static_cast<std::size_t>(end - statement.pos));
+    if (name.empty()) return Fail("var ", name, FailText::Zero);
+    if (m_step.afterOperand) NoteDroppedOperand(statement.pos, name);
+    statement.pos = end - 1;
 
     if (const OpCode* code = FindKeyword(name)) {
         m_opStack.Push(op::Stop);
@@ -57,10 +57,10 @@ Machine::Step Machine::HandleName(Line& line) {
     }
     // The working line ends in ")" and is terminated, so two characters
     // after a name can always be read.
-    if (IsFollowedByAssignment(line.text + end)) return PushName(name);
+    if (IsFollowedByAssignment(statement.text + end)) return PushName(name);
     const double* value = m_pOuterVariables ? m_pOuterVariables->Find(name) : nullptr;
     if (!value) value = m_variables.Find(name);
-    if (!value) return Fail("var ", name, false);
+    if (!value) return Fail("var ", name, FailText::Zero);
     PushValue(*value);
     return Step::Next;
 }
@@ -80,38 +80,39 @@ void Machine::Assign(double value) {
 }
 
 // Works on the name's value in the engine's own variables (0 for a new
-// name); a caller's table is never the old value.
+// name); a caller's table is never the old value. Every assigning form of
+// the operator table but "=" and ":=" comes here.
 void Machine::CompoundAssign(OpCode code, double value) {
     double& variable = m_variables.Set(PopName());
-    if (code == op::AddAssign) variable += value;
-    if (code == op::SubAssign) variable -= value;
-    if (code == op::MulAssign) variable *= value;
-    if (code == op::DivAssign) variable /= value;
+    switch (code) {
+        case op::AddAssign: variable += value; break;
+        case op::SubAssign: variable -= value; break;
+        case op::MulAssign: variable *= value; break;
+        case op::DivAssign: variable /= value; break;
+        default: break;
+    }
     PushValue(variable);
 }
 
 // rest is the working line after ":=", with its closing ")".
 Machine::Step Machine::DefineFunction(std::string_view name, std::string_view rest) {
-    if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, true);
+    if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, FailText::Message);
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);
     m_result.assign(name).append(" := ").append(body);
-    m_opStack.Clear();
-    m_bLastLineFailed = false;
-    return Step::End;
+    return EndStatement(m_result, Outcome::Succeeded);
 }
 
-// Evaluates the body with x bound to the argument; the value is the decimal
-// reading of the body's result text. The caller's stacks are sealed off for
-// the time of the call and come back exactly as they were. Returns false
-// when a bound on calls stops the statement.
-bool Machine::CallFunction(std::string_view name, double argument, double& value) {
+// Evaluates the body with x bound to the argument and pushes the value, the
+// decimal reading of the body's result text. The caller's stacks are sealed
+// off for the time of the call and come back exactly as they were. A bound
+// on calls, here or in the body, ends the caller's statement too: Step::End.
+Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     const std::string* body = m_userFunctions.Find(name);
     std::size_t bodyBytes = body ? body->size() : 0;
     if (m_nActiveCalls >= Evaluator::MaxActiveCalls || m_line.calls >= Evaluator::MaxCallsPerLine ||
         bodyBytes > Evaluator::MaxCallBytesPerLine - m_line.callBytes) {
-        AbortStatement("recursion");
-        return false;
+        return AbortStatement("recursion");
     }
     ++m_nActiveCalls;
     ++m_line.calls;
@@ -133,12 +134,12 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
-    EvaluateLine(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, true);
+    EvaluateStatements(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
     m_notes.Rescan(scanned);
-    if (m_bLastLineFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
+    if (m_bStatementFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
     if (m_notes.LeaveCall()) PlaceCallNotes();
     m_shape.depth = depth;
-    value = ReadDecimal(m_result);
+    const double value = ReadDecimal(m_result);
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);
     m_nameStack.Unseal(names);
@@ -146,5 +147,9 @@ bool Machine::CallFunction(std::string_view name, double argument, double& value
     if (hadX) m_variables.Set(Parameter) = keptX;
     else m_variables.Remove(Parameter);
     --m_nActiveCalls;
-    return !m_line.abortingStatement;
+    // The body's statement has ended already; the caller's ends now, with
+    // the bound's message.
+    if (m_line.abortingStatement) return EndWithMessage();
+    PushValue(value);
+    return Step::Next;
 }

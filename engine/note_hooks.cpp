@@ -81,7 +81,7 @@ OpCode* Machine::GroupFunction() {
 // function takes its arguments from the end, so the first ones stay on the
 // stack. A note at each comma that begins an extra argument; "pow" is told
 // its first comma by a code of its own, which applies the same.
-void Machine::NoteComma(const Line& line) {
+void Machine::NoteComma(const Statement& statement) {
     OpCode* function = GroupFunction();
     if (!function) return;
     if (*function == op::Pow) {
@@ -91,7 +91,7 @@ void Machine::NoteComma(const Line& line) {
     std::string_view name;
     OpenParen open;
     if (*function == op::Call) {
-        if (InnermostOpen(line.pos, open)) name = open.name;
+        if (InnermostOpen(statement.pos, open)) name = open.name;
     } else {
         name = KeywordName(*function);
         if (name.empty()) return;  // a plain group, or an operator's

@@ -27,7 +27,8 @@ inline constexpr OpCode Err = MakeOpCode("Err ");
 inline constexpr OpCode Call = MakeOpCode("()  ");
 inline constexpr OpCode Negate = MakeOpCode("--  ");
 
-// Two-character operators made by a following "=".
+// Two-character operators made by a following "=", named for the operator
+// table's rows and the switches that apply them (ORDER OP).
 inline constexpr OpCode LessEqual = MakeOpCode("<=  ");
 inline constexpr OpCode GreaterEqual = MakeOpCode(">=  ");
 inline constexpr OpCode Equal = MakeOpCode("==  ");

@@ -22,10 +22,10 @@ Machine::Step Machine::ReduceGroup() {
     for (;;) {
         OpCode code = m_opStack.PopOr(op::Err);
         OpCode below = m_opStack.TopOr(op::Stop);
-        if (!ApplyOperator(code, below)) return EndLine(m_sMessage, true);
+        if (ApplyOperator(code, below) == Step::End) return Step::End;
         if (below == op::Stop) break;
     }
-    if (!CheckValue()) return EndLine(m_sMessage, true);
+    if (!CheckValue()) return EndWithMessage();
     if (m_opStack.Count()) m_opStack.Pop();
     return Step::Next;
 }
@@ -44,33 +44,37 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     }
 }
 
-// Returns false when a user-function call ended the statement.
-bool Machine::ApplyOperator(OpCode code, OpCode below) {
+// Step::End when a user-function call ended the statement.
+Machine::Step Machine::ApplyOperator(OpCode code, OpCode below) {
     // The four arithmetic operators first: they are most of every line; then
     // the group markers, which apply nothing, and the assignment. They stay
-    // on the loop's short way however the others grow.
+    // on the loop's short way however the others grow. Which of the other
+    // codes are operators the table says.
     const operators::Traits traits = operators::OneCharacterTraits(code);
     if (traits.chain != operators::Chain::None) {
         ApplyChained(traits, below);
-        return true;
+        return Step::Next;
     }
     switch (code) {
         case op::Stop:
-            return true;
+            return Step::Next;
         case '=':
             Assign(PopValue());
-            return true;
-        case '%': case '&': case '|': case '^': case '!': case '~': case op::Negate: case op::Call:
-        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual:
-        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
+            return Step::Next;
+        case op::Negate: case op::Call:
             return ApplyUnchained(code);
         default:
+            if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained(code);
             ApplyFunction(code);
-            return true;
+            return Step::Next;
     }
 }
 
-bool Machine::ApplyUnchained(OpCode code) {
+Machine::Step Machine::ApplyUnchained(OpCode code) {
+    if (operators::TraitsOf(code).role == operators::Role::Assignment) {
+        CompoundAssign(code, PopValue());
+        return Step::Next;
+    }
     switch (code) {
         case '%': {
             std::int32_t b = NotedInteger(PopValue(), SignedLimit);
@@ -78,13 +82,13 @@ bool Machine::ApplyUnchained(OpCode code) {
             // No defined remainder here: the missing value makes the line's check fail.
             if (b == 0 || (a == INT32_MIN && b == -1)) PushValue(ValueStack::Missing);
             else PushValue(a % b);
-            return true;
+            return Step::Next;
         }
         case '&': case '|': case '^': {
             std::int32_t b = NotedInteger(PopValue(), BitsLimit);
             std::int32_t a = NotedInteger(PopValue(), BitsLimit);
             PushValue(code == '&' ? (a & b) : code == '|' ? (a | b) : (a ^ b));
-            return true;
+            return Step::Next;
         }
         case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual: {
             double b = PopValue();
@@ -96,7 +100,7 @@ bool Machine::ApplyUnchained(OpCode code) {
                           : code == op::Equal        ? Same(a, b)
                                                      : !Same(a, b);
             PushValue(result ? 1.0 : 0.0);
-            return true;
+            return Step::Next;
         }
         case '!':
             if (m_valueStack.Count()) {
@@ -105,26 +109,20 @@ bool Machine::ApplyUnchained(OpCode code) {
             } else {
                 PushValue(0.0);
             }
-            return true;
+            return Step::Next;
         case '~':
             PushValue(~NotedInteger(PopValue(), BitsLimit));
-            return true;
+            return Step::Next;
         case op::Negate:
             PushValue(-PopValue());
-            return true;
-        case op::AddAssign: case op::SubAssign: case op::MulAssign: case op::DivAssign:
-            CompoundAssign(code, PopValue());
-            return true;
+            return Step::Next;
         case op::Call: {
             double argument = PopValue();
-            double value = 0.0;
-            if (!CallFunction(PopName(), argument, value)) return false;
-            PushValue(value);
-            return true;
+            return CallFunction(PopName(), argument);
         }
         default:
             ApplyFunction(code);
-            return true;
+            return Step::Next;
     }
 }
 
@@ -137,9 +135,9 @@ void Machine::OpenGroup() {
 // "=" makes the two-character operator of the operator before it, a
 // definition after ":", and an assignment otherwise; "fix=3" works like
 // "fix(3)". The two-character operator replaces the one-character one.
-Machine::Step Machine::HandleEquals(Line& line) {
-    if (line.pos == 0) return Fail("'='", {}, false);
-    OpCode combined = operators::CodesOf(line.text[line.pos - 1]).pairCode;
+Machine::Step Machine::HandleEquals(Statement& statement) {
+    if (statement.pos == 0) return Fail("'='", {}, FailText::Zero);
+    OpCode combined = operators::CodesOf(statement.text[statement.pos - 1]).pairCode;
     if (combined == 0) {
         if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
         return Step::Next;
@@ -147,7 +145,8 @@ Machine::Step Machine::HandleEquals(Line& line) {
     if (m_opStack.Count()) m_opStack.Pop();
     if (combined == op::Define) {
         std::string_view name = PopName();
-        std::string_view rest(line.text + line.pos + 1, static_cast<std::size_t>(line.length - line.pos - 1));
+        const auto restLength = static_cast<std::size_t>(statement.length - statement.pos - 1);
+        std::string_view rest(statement.text + statement.pos + 1, restLength);
         return DefineFunction(name, rest);
     }
     m_opStack.Push(combined);

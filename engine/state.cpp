@@ -72,7 +72,7 @@ void Machine::SaveState(MachineState& state) {
     state.outputMode = m_nOutputMode;
     state.angleMode = m_nAngleMode;
     state.lastResult = m_dLastResult;
-    state.lastLineFailed = m_bLastLineFailed;
+    state.lastLineFailed = m_bStatementFailed;
 }
 
 void Machine::RestoreState(const MachineState& state) {
@@ -93,7 +93,7 @@ void Machine::RestoreState(const MachineState& state) {
     m_nOutputMode = state.outputMode;
     m_nAngleMode = state.angleMode;
     m_dLastResult = state.lastResult;
-    m_bLastLineFailed = state.lastLineFailed;
+    m_bStatementFailed = state.lastLineFailed;
 }
 
 EngineState::EngineState() : m_saved(std::make_unique<MachineState>()) {}

@@ -21,7 +21,7 @@ parallel=()
 # Inputs up to 4 KiB; 10 s for one input and 2 GiB of memory are far beyond
 # what any line needs, so only a hang or a leak reaches them.
 "$dir/fuzz/mintor_fuzzer" "${parallel[@]}" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -rss_limit_mb=2048 -dict=fuzz/mintor.dict -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+  -rss_limit_mb=2048 -dict="$dir/fuzz/mintor.dict" -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
   "$dir/corpus" "$dir/seeds" 2>&1 | tee "$dir/fuzzer.log"
 if [ -n "$(ls -A "$dir/artifacts")" ]; then
   echo "findings in $dir/artifacts:" && ls "$dir/artifacts"
