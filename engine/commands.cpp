@@ -72,7 +72,7 @@ Machine::Step Machine::RunCommand(unsigned char c) {
         case '#': return EndStatement(Reset(), Outcome::Succeeded);
         default: WriteStatusLine(); break;
     }
-    return EndStatement(m_result, Outcome::Succeeded);
+    return EndStatement(m_sResult, Outcome::Succeeded);
 }
 
 // The keywords never change after construction, so neither does the help.
@@ -92,11 +92,11 @@ void Machine::BuildHelpText() {
 }
 
 void Machine::WriteListing() {
-    m_result.clear();
-    AppendVariables(m_result, m_variables, m_nFix);
-    if (m_pOuterVariables) AppendVariables(m_result, *m_pOuterVariables, m_nFix);
+    m_sResult.clear();
+    AppendVariables(m_sResult, m_variables, m_nFix);
+    if (m_pOuterVariables) AppendVariables(m_sResult, *m_pOuterVariables, m_nFix);
     m_userFunctions.ForEach([&](std::string_view name, const std::string& body) {
-        m_result.append("[").append(name).append("] = ").append(body).push_back('\n');
+        m_sResult.append("[").append(name).append("] = ").append(body).push_back('\n');
     });
 }
 
@@ -108,5 +108,5 @@ void Machine::WriteStatusLine() {
                        : m_nOutputMode == op::Hex ? "HEX"
                        : m_nOutputMode == op::Chr ? "CHR"
                                                   : "DEC";
-    m_result.assign("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
+    m_sResult.assign("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
 }

@@ -16,7 +16,7 @@ bool Machine::ValueIsMissing() {
 
 Machine::Step Machine::EndStatement(std::string_view text, Outcome outcome) {
     m_opStack.Clear();
-    if (text.data() != m_result.data()) m_result.assign(text);
+    if (text.data() != m_sResult.data()) m_sResult.assign(text);
     m_bStatementFailed = outcome == Outcome::Failed;
     return Step::End;
 }

@@ -6,33 +6,33 @@
 #include "machine.h"
 #include "operator_table.h"
 
-VariableTable::VariableTable() : m_names(std::make_unique<NameTable<double>>()) {}
+VariableTable::VariableTable() : m_pNames(std::make_unique<NameTable<double>>()) {}
 VariableTable::~VariableTable() = default;
-double& VariableTable::Set(std::string_view name) { return m_names->Set(name); }
+double& VariableTable::Set(std::string_view name) { return m_pNames->Set(name); }
 const double* VariableTable::Find(std::string_view name) const {
-    const NameTable<double>& names = *m_names;
+    const NameTable<double>& names = *m_pNames;
     return names.Find(name);
 }
 
-Evaluator::Evaluator() : m_machine(std::make_unique<Machine>()) {}
+Evaluator::Evaluator() : m_pMachine(std::make_unique<Machine>()) {}
 Evaluator::~Evaluator() = default;
 
 std::string_view Evaluator::Evaluate(std::string_view expression, const VariableTable* outerVariables) {
-    return m_machine->Evaluate(expression, outerVariables ? outerVariables->m_names.get() : nullptr);
+    return m_pMachine->Evaluate(expression, outerVariables ? outerVariables->m_pNames.get() : nullptr);
 }
 bool Evaluator::EvaluateNumber(std::string_view expression, double& number, std::string_view& text,
                                const VariableTable* outerVariables) {
-    return m_machine->EvaluateNumber(expression, outerVariables ? outerVariables->m_names.get() : nullptr, number,
+    return m_pMachine->EvaluateNumber(expression, outerVariables ? outerVariables->m_pNames.get() : nullptr, number,
                                      text);
 }
-bool Evaluator::LastLineFailed() const { return m_machine->LastLineFailed(); }
-const std::string& Evaluator::Message() const { return m_machine->Message(); }
-double Evaluator::LastResult() const { return m_machine->LastResult(); }
-std::span<const Note> Evaluator::Notes() const { return m_machine->Notes(); }
-std::size_t Evaluator::NotesNotKept() const { return m_machine->NotesNotKept(); }
-std::string_view Evaluator::Reset() { return m_machine->Reset(); }
+bool Evaluator::LastLineFailed() const { return m_pMachine->LastLineFailed(); }
+const std::string& Evaluator::Message() const { return m_pMachine->Message(); }
+double Evaluator::LastResult() const { return m_pMachine->LastResult(); }
+std::span<const Note> Evaluator::Notes() const { return m_pMachine->Notes(); }
+std::size_t Evaluator::NotesNotKept() const { return m_pMachine->NotesNotKept(); }
+std::string_view Evaluator::Reset() { return m_pMachine->Reset(); }
 void Evaluator::ForEachName(const std::function<void(std::string_view, NameKind)>& visit) const {
-    m_machine->ForEachName(visit);
+    m_pMachine->ForEachName(visit);
 }
 
 std::string_view Evaluator::OperatorCharacters() {

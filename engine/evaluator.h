@@ -33,7 +33,7 @@ public:
 
 private:
     friend class Evaluator;
-    std::unique_ptr<NameTable<double>> m_names;
+    std::unique_ptr<NameTable<double>> m_pNames;
 };
 
 // What a line did that its result text does not show: the language keeps
@@ -80,7 +80,7 @@ public:
 
 private:
     friend class Evaluator;
-    std::unique_ptr<MachineState> m_saved;
+    std::unique_ptr<MachineState> m_pSaved;
 };
 
 class Evaluator {
@@ -166,7 +166,7 @@ public:
     static std::string_view OperatorCharacters();
 
 private:
-    std::unique_ptr<Machine> m_machine;
+    std::unique_ptr<Machine> m_pMachine;
 };
 
 // Reads the longest decimal number at the start of text, after white space:

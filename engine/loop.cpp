@@ -71,7 +71,7 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
         m_line.callBytes = 0;
         if (m_line.buffersGrew) ReleaseLargeBuffers();
     }
-    return m_result;
+    return m_sResult;
 }
 
 // Only a buffer that grew can be above the kept size.
@@ -107,7 +107,7 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
     Statement statement{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
     m_notes.ScanningAt(&statement.pos);
     m_opStack.Push(op::Stop);
-    m_step.afterOperand = false;
+    m_bLastWasOperand = false;
     Step step = Scan(statement);
     if (step == Step::Next) {
         double result = m_valueStack.Count() ? PopValue() : 0.0;
@@ -220,18 +220,18 @@ inline void Machine::ApplyPrecedence(Statement& statement) {
 inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     switch (ActionOfByte[c]) {
         case ByteAction::Quote:
-            if (m_step.afterOperand) {
+            if (m_bLastWasOperand) {
                 NoteDroppedOperand(statement.pos, std::string_view(statement.text + statement.pos, 2));
             }
             ++statement.pos;
             PushValue(static_cast<double>(static_cast<signed char>(statement.text[statement.pos])));
             return Step::Next;
         case ByteAction::LastResult:
-            if (m_step.afterOperand) NoteDroppedOperand(statement.pos, "@");
+            if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
             PushValue(m_dLastResult);
             return Step::Next;
         case ByteAction::Open:
-            if (m_step.afterOperand) NoteDroppedOperand(statement.pos, "(");
+            if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "(");
             ++m_shape.depth;
             OpenGroup();
             return Step::Next;
@@ -255,14 +255,14 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
 
 inline void Machine::PushOperator(unsigned char c) {
     const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
-    m_opStack.Push(m_step.afterOperand ? codes.code : codes.prefixCode);
+    m_opStack.Push(m_bLastWasOperand ? codes.code : codes.prefixCode);
 }
 
 // An operator's whole step: it pushes no "=" and no operand, so of what
 // follows a step only the precedence rule can apply.
 inline void Machine::StepOperator(Statement& statement, unsigned char c) {
     PushOperator(c);
-    m_step.afterOperand = false;
+    m_bLastWasOperand = false;
     ApplyPrecedence(statement);
 }
 
@@ -274,7 +274,7 @@ inline void Machine::StepOperator(Statement& statement, unsigned char c) {
 inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
     ScanNumber(statement);
     RemoveFunctionOfPendingAssignment();
-    m_step.afterOperand = true;
+    m_bLastWasOperand = true;
     if (statement.pos + 1 >= statement.length || stepsToCheck <= 1) return;
     auto next = static_cast<unsigned char>(statement.text[statement.pos + 1]);
     if (ActionOfByte[next] == ByteAction::Operator && m_valueStack.TopPasses()) {
@@ -323,13 +323,13 @@ Machine::Step Machine::Scan(Statement& statement) {
         } else if (action == ByteAction::Operator) {
             StepOperator(hot, c);
         } else {
-            m_step.operandPushed = false;
+            m_bOperandPushed = false;
             statement.pos = hot.pos;
             if (Dispatch(statement, c) == Step::End) return Step::End;
             hot.pos = statement.pos;
             RemoveFunctionOfPendingAssignment();
-            m_step.afterOperand = m_step.operandPushed;
-            if (!m_step.operandPushed) ApplyPrecedence(hot);
+            m_bLastWasOperand = m_bOperandPushed;
+            if (!m_bOperandPushed) ApplyPrecedence(hot);
         }
     }
     return Step::Next;

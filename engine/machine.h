@@ -79,7 +79,7 @@ private:
         statement.RereadAsClose(at);
         ++m_shape.depth;
     }
-    enum class Step { Next, End };  // End: the statement is over and m_result holds its text
+    enum class Step { Next, End };  // End: the statement is over and m_sResult holds its text
     // Whether a statement is a user function's body, whose aborted
     // statement goes on ending through the caller, or the line's own.
     enum class Scope { Line, Body };
@@ -110,13 +110,13 @@ private:
     Step HandleEquals(Statement& statement);
     [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);
-        m_step.operandPushed = true;
+        m_bOperandPushed = true;
     }
     [[gnu::always_inline]] double PopValue() { return m_valueStack.Pop(); }
     // For a value known to pass the value check, such as a short literal.
     [[gnu::always_inline]] void PushOrdinaryValue(double value) {
         m_valueStack.PushOrdinary(value);
-        m_step.operandPushed = true;
+        m_bOperandPushed = true;
     }
 
     // built-in functions (functions.cpp)
@@ -218,10 +218,8 @@ private:
     // The scan's memory of the step just taken and the one before, within
     // one statement. Written by the loop's steps (loop.cpp), PushValue and
     // ApplyChained (operators.cpp).
-    struct StepState {
-        bool operandPushed = false;   // this character put a value on the stack
-        bool afterOperand = false;    // the character before it did
-    } m_step;
+    bool m_bOperandPushed = false;   // this character put a value on the stack
+    bool m_bLastWasOperand = false;  // the character before it did
 
     // The parentheses typed in the statements being scanned, counted for
     // the notes, across the user-function bodies a statement calls. Where
@@ -244,7 +242,7 @@ private:
     // end the statement through EndStatement. The help: BuildHelpText
     // (commands.cpp), at construction. The buffers and the depth: loop.cpp.
     // The active calls: CallFunction (names.cpp).
-    std::string m_result;
+    std::string m_sResult;
     std::string m_sHelp;
     std::vector<std::unique_ptr<std::string>> m_workingBuffers;
     std::size_t m_nDepth = 0;

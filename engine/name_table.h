@@ -27,28 +27,28 @@ public:
     static constexpr std::uint32_t BucketCount = 17;
 
     V* Find(std::string_view name) {
-        std::size_t slot = m_count ? Locate(name, HashName(name)) : NotFound;
+        std::size_t slot = m_nCount ? Locate(name, HashName(name)) : NotFound;
         return slot == NotFound ? nullptr : &EntryOf(m_index[slot]).value;
     }
     const V* Find(std::string_view name) const {
-        std::size_t slot = m_count ? Locate(name, HashName(name)) : NotFound;
+        std::size_t slot = m_nCount ? Locate(name, HashName(name)) : NotFound;
         return slot == NotFound ? nullptr : &EntryOf(m_index[slot]).value;
     }
 
     // The entry's value; an absent name is entered first with a zero value.
     // The reference stays valid until the table next changes.
     V& Set(std::string_view name) {
-        ++m_changes;
+        ++m_nChanges;
         std::uint32_t hash = HashName(name);
-        std::size_t slot = m_count ? Locate(name, hash) : NotFound;
+        std::size_t slot = m_nCount ? Locate(name, hash) : NotFound;
         return slot == NotFound ? Insert(name, hash) : EntryOf(m_index[slot]).value;
     }
 
     bool Remove(std::string_view name) {
         std::uint32_t hash = HashName(name);
-        std::size_t slot = m_count ? Locate(name, hash) : NotFound;
+        std::size_t slot = m_nCount ? Locate(name, hash) : NotFound;
         if (slot == NotFound) return false;
-        ++m_changes;
+        ++m_nChanges;
         std::vector<Entry>& bucket = m_buckets[hash % BucketCount];
         std::uint32_t position = m_index[slot].position;
         Unindex(slot);
@@ -57,25 +57,25 @@ public:
             m_index[SlotOf(bucket[later].hash, static_cast<std::uint32_t>(later))].position = static_cast<std::uint32_t>(later - 1);
         }
         bucket.erase(bucket.begin() + position);
-        if (--m_count == 0) Clear();
+        if (--m_nCount == 0) Clear();
         return true;
     }
 
     // Removes every entry and gives back all storage.
     void Clear() {
-        ++m_changes;
+        ++m_nChanges;
         for (std::vector<Entry>& bucket : m_buckets) std::vector<Entry>().swap(bucket);
         std::vector<Slot>().swap(m_index);
-        m_mask = 0;
-        m_count = 0;
+        m_nMask = 0;
+        m_nCount = 0;
     }
 
-    std::size_t Count() const { return m_count; }
+    std::size_t Count() const { return m_nCount; }
 
     // How many calls may have changed the table (Set, Remove, Clear), so
     // that a caller can tell cheaply that it is still as it was. A copy
     // carries the count along; copying into a table reuses its storage.
-    std::uint64_t Changes() const { return m_changes; }
+    std::uint64_t Changes() const { return m_nChanges; }
 
     // Calls visit(name, value) for every entry, in table order.
     template <typename Visit>
@@ -100,7 +100,7 @@ private:
     };
     static constexpr std::size_t NotFound = SIZE_MAX;
 
-    std::size_t Mask() const { return m_mask; }
+    std::size_t Mask() const { return m_nMask; }
     Entry& EntryOf(const Slot& slot) { return m_buckets[slot.bucket][slot.position]; }
     const Entry& EntryOf(const Slot& slot) const { return m_buckets[slot.bucket][slot.position]; }
 
@@ -120,11 +120,11 @@ private:
 
     V& Insert(std::string_view name, std::uint32_t hash) {
         // At most half the slots in use keeps the probe sequences short.
-        if (2 * (m_count + 1) > m_index.size()) GrowIndex();
+        if (2 * (m_nCount + 1) > m_index.size()) GrowIndex();
         std::vector<Entry>& bucket = m_buckets[hash % BucketCount];
         bucket.push_back(Entry{std::string(name), V{}, hash});
         Index(hash, static_cast<std::uint32_t>(bucket.size() - 1));
-        ++m_count;
+        ++m_nCount;
         return bucket.back().value;
     }
 
@@ -151,7 +151,7 @@ private:
     // Doubles the index (at least 32 slots) and files every entry anew.
     void GrowIndex() {
         m_index.assign(m_index.empty() ? 32 : m_index.size() * 2, Slot{});
-        m_mask = m_index.size() - 1;
+        m_nMask = m_index.size() - 1;
         for (const std::vector<Entry>& bucket : m_buckets) {
             for (std::size_t position = 0; position < bucket.size(); ++position) {
                 Index(bucket[position].hash, static_cast<std::uint32_t>(position));
@@ -161,7 +161,7 @@ private:
 
     std::array<std::vector<Entry>, BucketCount> m_buckets;  // the order: each bucket oldest first
     std::vector<Slot> m_index;                              // the lookup: a power of two of slots
-    std::size_t m_mask = 0;                                 // slots less one
-    std::size_t m_count = 0;
-    std::uint64_t m_changes = 0;
+    std::size_t m_nMask = 0;                                 // slots less one
+    std::size_t m_nCount = 0;
+    std::uint64_t m_nChanges = 0;
 };

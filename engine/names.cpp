@@ -42,7 +42,7 @@ Machine::Step Machine::HandleName(Statement& statement) {
     while (end < statement.length && IsLetterOrDigit(statement.text[end])) ++end;
     std::string_view name(statement.text + statement.pos, static_cast<std::size_t>(end - statement.pos));
     if (name.empty()) return Fail("var ", name, FailText::Zero);
-    if (m_step.afterOperand) NoteDroppedOperand(statement.pos, name);
+    if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, name);
     statement.pos = end - 1;
 
     if (const OpCode* code = FindKeyword(name)) {
@@ -99,8 +99,8 @@ Machine::Step Machine::DefineFunction(std::string_view name, std::string_view re
     if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, FailText::Message);
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);
-    m_result.assign(name).append(" := ").append(body);
-    return EndStatement(m_result, Outcome::Succeeded);
+    m_sResult.assign(name).append(" := ").append(body);
+    return EndStatement(m_sResult, Outcome::Succeeded);
 }
 
 // Evaluates the body with x bound to the argument and pushes the value, the
@@ -139,7 +139,7 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     if (m_bStatementFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
     if (m_notes.LeaveCall()) PlaceCallNotes();
     m_shape.depth = depth;
-    const double value = ReadDecimal(m_result);
+    const double value = ReadDecimal(m_sResult);
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);
     m_nameStack.Unseal(names);

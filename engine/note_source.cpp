@@ -6,20 +6,20 @@ bool IsNameByte(char c) {
 }
 }  // namespace
 
-SourceWalk::SourceWalk(std::string_view text, std::ptrdiff_t start) : m_text(text) {
+SourceWalk::SourceWalk(std::string_view text, std::ptrdiff_t start) : m_sText(text) {
     for (std::ptrdiff_t skipped = 0; skipped < start && Advance();) ++skipped;
 }
 
 bool SourceWalk::Advance() {
     std::size_t i = m_bStarted ? m_nIndex + 1 : m_nIndex;
-    while (i < m_text.size() && m_text[i] == ' ') ++i;
+    while (i < m_sText.size() && m_sText[i] == ' ') ++i;
     m_bStarted = true;
-    if (i >= m_text.size()) {
-        m_nIndex = m_text.size();
+    if (i >= m_sText.size()) {
+        m_nIndex = m_sText.size();
         return false;
     }
     m_nIndex = i;
-    m_cByte = m_text[i];
+    m_cByte = m_sText[i];
     return true;
 }
 

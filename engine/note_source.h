@@ -19,13 +19,13 @@ public:
     std::ptrdiff_t At() const { return m_nAt; }
     std::size_t Index() const { return m_nIndex; }
     // After a byte of a name: the name so far, when it has no blank in it.
-    std::string_view Name() const { return m_text.substr(m_nNameStart, m_nIndex + 1 - m_nNameStart); }
+    std::string_view Name() const { return m_sText.substr(m_nNameStart, m_nIndex + 1 - m_nNameStart); }
     bool InName() const { return m_bInName; }
 
 private:
     bool Advance();  // to the next byte that is no blank
 
-    std::string_view m_text;
+    std::string_view m_sText;
     std::size_t m_nIndex = 0;
     std::ptrdiff_t m_nAt = -1;
     char m_cByte = 0;

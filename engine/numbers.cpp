@@ -61,16 +61,16 @@ double Machine::ParseNumber(std::string_view literal) {
 void Machine::FormatResult(double value) {
     char buffer[Evaluator::MaxNumberText];
     char* end = buffer;
-    m_result.clear();
+    m_sResult.clear();
     switch (m_nOutputMode) {
         case op::Hex:
-            m_result.append("0x");
+            m_sResult.append("0x");
             end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(NotedInteger(value, BitsLimit)), 16).ptr;
-            Append(m_result, buffer, end);
+            Append(m_sResult, buffer, end);
             return;
         case op::Bin:
             end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(NotedInteger(value, BitsLimit)), 2).ptr;
-            Append(m_result, buffer, end);
+            Append(m_sResult, buffer, end);
             return;
         case op::Chr: {
             // Character, tab, hexadecimal code, tab, decimal code. A character
@@ -78,13 +78,13 @@ void Machine::FormatResult(double value) {
             std::int32_t n = NotedInteger(value, BitsLimit);
             char character = static_cast<char>(static_cast<std::uint32_t>(n) & 0xFF);
             if (character == '\0') return;
-            m_result.push_back(character);
-            m_result.append("\t0x");
+            m_sResult.push_back(character);
+            m_sResult.append("\t0x");
             end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(n), 16).ptr;
-            AppendPadded(m_result, buffer, end, 2);
-            m_result.push_back('\t');
+            AppendPadded(m_sResult, buffer, end, 2);
+            m_sResult.push_back('\t');
             end = std::to_chars(buffer, std::end(buffer), n).ptr;
-            AppendPadded(m_result, buffer, end, 3);
+            AppendPadded(m_sResult, buffer, end, 3);
             return;
         }
         default:
@@ -96,7 +96,7 @@ void Machine::FormatResult(double value) {
                 end = std::to_chars(buffer, std::end(buffer), whole).ptr;
             else if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
             else end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, m_nFix).ptr;
-            Append(m_result, buffer, end);
+            Append(m_sResult, buffer, end);
             return;
     }
 }

@@ -36,7 +36,7 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     const operators::Traits under = operators::OneCharacterTraits(below);
     bool inverted = under.chain == traits.chain && under.inverse;
     bool forward = traits.inverse == inverted;  // applies as "+" or "*"
-    m_step.operandPushed = true;
+    m_bOperandPushed = true;
     if (traits.chain == operators::Chain::Sum) {
         m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a + b : a - b; });
     } else {

@@ -96,8 +96,8 @@ void Machine::RestoreState(const MachineState& state) {
     m_bStatementFailed = state.lastLineFailed;
 }
 
-EngineState::EngineState() : m_saved(std::make_unique<MachineState>()) {}
+EngineState::EngineState() : m_pSaved(std::make_unique<MachineState>()) {}
 EngineState::~EngineState() = default;
 
-void Evaluator::SaveState(EngineState& state) { m_machine->SaveState(*state.m_saved); }
-void Evaluator::RestoreState(const EngineState& state) { m_machine->RestoreState(*state.m_saved); }
+void Evaluator::SaveState(EngineState& state) { m_pMachine->SaveState(*state.m_pSaved); }
+void Evaluator::RestoreState(const EngineState& state) { m_pMachine->RestoreState(*state.m_pSaved); }

@@ -23,16 +23,16 @@ public:
 
     void Push(double value) {
         m_items.Push(value);
-        m_topChecked = IsOrdinary(value);
+        m_bTopChecked = IsOrdinary(value);
     }
     // For a value known to pass the check, such as a short literal.
     void PushOrdinary(double value) {
         m_items.Push(value);
-        m_topChecked = true;
+        m_bTopChecked = true;
     }
     // The missing value when the stack is empty.
     [[gnu::always_inline]] double Pop() {
-        m_topChecked = false;
+        m_bTopChecked = false;
         return m_items.AboveMark() > 0 ? m_items.Pop() : TakeFromBelowMark();
     }
 
@@ -44,7 +44,7 @@ public:
             double b = m_items.Pop();
             double& a = m_items.Top();
             a = combine(a, b);
-            m_topChecked = IsOrdinary(a);
+            m_bTopChecked = IsOrdinary(a);
             return;
         }
         double b = Pop();
@@ -54,9 +54,9 @@ public:
 
     // The value check: an empty stack passes, and so does an ordinary top.
     bool TopPasses() {
-        if (m_topChecked || m_items.Count() == 0) return true;
+        if (m_bTopChecked || m_items.Count() == 0) return true;
         if (!IsOrdinary(m_items.Top())) return false;
-        m_topChecked = true;
+        m_bTopChecked = true;
         return true;
     }
 
@@ -64,7 +64,7 @@ public:
     std::size_t Height() const { return m_items.Height(); }
     void Clear() {
         m_items.Clear();
-        m_topChecked = false;
+        m_bTopChecked = false;
     }
     // Everything below the seal is also below the mark while it holds.
     struct Seal {
@@ -72,7 +72,7 @@ public:
         std::size_t markHeight;
     };
     Seal SealOff() {
-        m_topChecked = false;
+        m_bTopChecked = false;
         Seal seal{m_items.Seal(), m_items.MarkHeight()};
         m_items.MarkTop();
         return seal;
@@ -80,7 +80,7 @@ public:
     void Unseal(Seal seal) {
         m_items.Unseal(seal.items);
         m_items.SetMarkHeight(seal.markHeight);
-        m_topChecked = false;
+        m_bTopChecked = false;
     }
 
     // The values now on the stack become an earlier line's.
@@ -91,7 +91,7 @@ public:
     void ReportTo(NoteLog* notes) { m_pNotes = notes; }
     void Release() {
         m_items.Release();
-        m_topChecked = false;
+        m_bTopChecked = false;
     }
 
 private:
@@ -108,6 +108,6 @@ private:
     }
 
     Stack<double> m_items;
-    bool m_topChecked = false;
+    bool m_bTopChecked = false;
     NoteLog* m_pNotes = nullptr;
 };
