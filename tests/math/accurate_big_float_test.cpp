@@ -8,8 +8,8 @@
 #include <random>
 
 #include "accurate_reference.h"
-#include "big_float.h"
-#include "constants.h"
+#include "accurate/big_float.h"
+#include "accurate/constants.h"
 
 namespace {
 

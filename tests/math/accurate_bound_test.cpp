@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "accurate_evaluations.h"
+#include "accurate/accurate_evaluations.h"
 #include "accurate_reference.h"
-#include "accurate_ziv.h"
-#include "big_float.h"
+#include "accurate/ziv.h"
+#include "accurate/big_float.h"
 
 namespace {
 

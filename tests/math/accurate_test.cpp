@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "accurate.h"
+#include "accurate/accurate.h"
 #include "accurate_reference.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // fast paths and their rounding tests alone.
 #include "explog_accurate_stub.h"
 
-#include "accurate.h"
+#include "accurate/accurate.h"
 #include "explog_mpfr.h"
 
 namespace explogtest {

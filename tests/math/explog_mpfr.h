@@ -4,7 +4,7 @@
 
 #include <mpfr.h>
 
-#include "double_double.h"
+#include "common/double_double.h"
 
 namespace explogtest {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "crmath.h"
-#include "exp_core.h"
+#include "exp_log/exp_core.h"
 #include "explog_accurate_stub.h"
 #include "explog_mpfr.h"
-#include "log_core.h"
+#include "exp_log/log_core.h"
 
 namespace {
 

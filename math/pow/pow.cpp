@@ -1,0 +1,232 @@
+// Pow: the special values, the cases that are exact in IEEE arithmetic,
+// then e^(y log x) with the logarithm in double-double and the exponential
+// core, rounded once on the final scale; the accurate path takes the rare
+// arguments the rounding test cannot decide.
+#include "fp_mode.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "accurate/accurate.h"
+#include "path_functions.h"
+#include "exp_log/exp_core.h"
+#include "exp_log/log_core.h"
+#include "pow/pow_edge_cases.h"
+#include "exp_log/round_scaled.h"
+
+namespace crmath {
+inline namespace CRMATH_PATH {
+
+namespace {
+
+using explog::Parity;
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// Powers that a single IEEE operation rounds correctly: x^1, x^2 = x x,
+// x^-1 = 1/x, x^(1/2) = sqrt(x) (x > 0 here). Returns false for other y.
+bool ExactOperation(double x, double y, double& result) {
+    if (y == 1.0) {
+        result = x;
+    } else if (y == 2.0) {
+        result = x * x;
+    } else if (y == -1.0) {
+        result = 1.0 / x;
+    } else if (y == 0.5 && x > 0.0) {
+        result = std::sqrt(x);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// 2^e when ax = 2^e exactly and y is an integer of at most 2^12 in size:
+// 2^(e y) exactly, or its overflow or underflow. 2^-1075 is the midpoint of
+// 0 and the least subnormal and rounds to the even one, 0.
+bool PowerOfTwoBase(double ax, double y, double& result) {
+    constexpr double MaxExponent = 0x1p12;  // keeps e y within an int
+    constexpr int FractionBits = 52;
+    constexpr int ExponentBias = 1023;
+    constexpr int LeastSubnormal = -1074;   // 2^-1074, the lowest bit of a subnormal
+    constexpr int MinNormal = -1022;
+    constexpr int MaxFinite = 1023;
+    constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+    bool normalPower = (bits & FractionMask) == 0;
+    bool subnormalPower = bits <= FractionMask && std::has_single_bit(bits);
+    if (!(normalPower || subnormalPower) || std::fabs(y) > MaxExponent ||
+        explog::ClassifyInteger(y) == Parity::NotInteger) {
+        return false;
+    }
+    int e = normalPower ? static_cast<int>(bits >> FractionBits) - ExponentBias
+                        : std::countr_zero(bits) + LeastSubnormal;
+    int power = e * static_cast<int>(y);
+    if (power > MaxFinite) {
+        result = Infinity;
+    } else if (power >= MinNormal) {
+        result = explog::PowerOfTwo(power);
+    } else if (power >= LeastSubnormal) {
+        result = std::bit_cast<double>(std::uint64_t{1} << (power - LeastSubnormal));
+    } else {
+        result = 0.0;
+    }
+    return true;
+}
+
+// a * b when it is exact: TwoProduct's low part is zero. TwoProduct is
+// exact for |a|, |b| < 2^995 and |a b| >= 2^-969 (double_double.h); a
+// larger factor makes its split overflow, which gives a NaN low part, and a
+// product below 2^-968 is refused, so either way the answer is "not exact".
+bool ExactProduct(double a, double b, double& product) {
+    constexpr double LeastExactProduct = 0x1p-968;
+    DoubleDouble p = TwoProduct(a, b);
+    if (!(p.lo == 0.0) || !(std::fabs(p.hi) >= LeastExactProduct) || p.hi == Infinity) return false;
+    product = p.hi;
+    return true;
+}
+
+// x^n for a whole y = n from 3 to 64 when every product of the binary
+// powering is exact: the result is then x^n itself, and so correctly
+// rounded. Small integral powers with short results (pow(3,4), pow(10,15),
+// pow(1.5,3)) are common in formulas and take this way; the first inexact
+// product sends the caller on to the general path, so a result of more
+// than 53 bits (pow(3,40)) costs only the wasted products.
+bool ExactWholePower(double x, double y, double& result) {
+    constexpr double MaxWholeExponent = 64.0;
+    if (!(y > 2.0 && y <= MaxWholeExponent)) return false;
+    int n = static_cast<int>(y);
+    if (static_cast<double>(n) != y) return false;
+    double power = 1.0;
+    double square = x;
+    for (;;) {
+        if ((n & 1) != 0 && !ExactProduct(power, square, power)) return false;
+        n >>= 1;
+        if (n == 0) break;
+        if (!ExactProduct(square, square, square)) return false;
+    }
+    result = power;
+    return true;
+}
+
+// |y| at least 2^64 with ax != 1: |y log ax| >= 2^64 2^-53 is far past both
+// bounds below, so the result is an infinity or zero by the signs alone.
+constexpr double HugeExponent = 0x1p64;
+
+// e^z overflows past 709.79 and underflows to zero below -745.14 (exp.cpp);
+// the same bounds with a margin.
+constexpr double OverflowBound = 710.0;
+constexpr double UnderflowBound = -746.0;
+
+// z = y log(ax) as a double-double: one exact TwoProduct and one rounded
+// low product with its sum (2^-85 relative, log.lo being at most
+// 2^-33 |log.hi| unnormalised, log_core.h; 2^-104 for a normalised log; an
+// underflowing TwoProduct, |z| < 2^-969, errs by 2^-1074, far below the
+// rest). Not normalised, which would put the low part on the path to the
+// high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <=
+// 2^-33 |z| <= 2^-23 from the unnormalised logarithm of the quick step and
+// |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others.
+// The FMA build rounds the low product and its sum once (MultiplyAdd).
+DoubleDouble Exponent(double y, DoubleDouble log) {
+    DoubleDouble z = TwoProduct(y, log.hi);
+    return {z.hi, MultiplyAdd(y, log.lo, z.lo)};
+}
+
+// Rounds e^z, whose exponent z is within zError (scaled by M < 2, see
+// below) of the exact y log(ax), with Exp's quick step or its precise one;
+// an overflow or zero is certain without it once z is far enough out.
+// A template on the step, so that the quick one is compiled without the
+// precise one's branches.
+template <bool Precise>
+bool RoundsExp(DoubleDouble z, double zError, double& result) {
+    if (z.hi > OverflowBound || z.hi < UnderflowBound) {
+        result = z.hi > 0.0 ? Infinity : 0.0;
+        return true;
+    }
+    explog::ExpReduction reduction = explog::ReduceExp(z);
+    explog::ScaledDoubleDouble m = Precise ? explog::ExpCore(reduction) : explog::ExpQuick(reduction);
+    double error = (Precise ? explog::ExpCoreError : explog::ExpQuickError) + zError;
+    double lowBound = Precise ? explog::ExpCoreLowBound : explog::ExpQuickLowBound;
+    return explog::RoundScaled(m.hi, m.lo, error, lowBound, m.k, result);
+}
+
+// ax^y for positive finite ax != 1 and finite y with |y| < 2^64, in three
+// steps of growing precision that share the logarithm's reduction.
+//
+// An error of dz in z scales e^z by e^dz, an error of at most 1.01 |dz| M
+// against M < 2, so 2.02 |dz| is added to the exponential's own error.
+// - Log1pQuick's logarithm errs by at most 2^-60.9 |t| (log_core.h; t is
+//   the reduced argument, |t| <= 2^-9 + 2^-26) plus the combination's
+//   2^-83 |log ax| and the product's 2^-85: |dz| <= 2^-60.9 |y t| +
+//   2^-82.6 |z|, small unless ax is
+//   near 1 (where |t| is near |log ax|) or y large. 1.5 2^-60 |y t.hi| +
+//   2^-71 is allowed, with Exp's quick step: the second term covers
+//   2.02 2^-82.6 |z| for every |z| <= 746 (2^-72.0) that reaches the
+//   exponential, past which the result is certain anyway.
+// - Log1pPrecise's is within 2^-69 relative (log.cpp's bound), so
+//   |dz| <= 2^-69 |z|, and 2^-68 |z| is allowed, with Exp's quick step.
+// - Log1pVeryPrecise's is within 2^-76.9 relative (log_core.h: twice its
+//   2^-78 and the combination's 2^-83), so |dz| <= 2^-76.8 |z|, and
+//   2^-75 |z| is allowed, with ExpCore.
+bool PowCore(double ax, double y, double& result) {
+    constexpr auto CombineLog = explog::CombineLog;
+    explog::LogReduction reduction = explog::ReduceLog(ax);
+    DoubleDouble z = Exponent(y, explog::CombineLogUnnormalised(reduction, explog::Log1pQuick(reduction.t)));
+    double quickError = 0x1.8p-60 * std::fabs(y * reduction.t.hi) + 0x1p-71;
+    if (RoundsExp<false>(z, quickError, result)) return true;
+    z = Exponent(y, CombineLog(reduction, explog::Log1pPrecise(reduction.t)));
+    if (RoundsExp<false>(z, 0x1p-68 * std::fabs(z.hi), result)) return true;
+    z = Exponent(y, CombineLog(reduction, explog::Log1pVeryPrecise(reduction.t)));
+    return RoundsExp<true>(z, 0x1p-75 * std::fabs(z.hi), result);
+}
+
+// A positive finite x other than 1 with a finite y of moderate size
+// needs none of the special cases.
+bool Ordinary(double x, double y) {
+    return x > 0.0 && x < Infinity && x != 1.0 && std::fabs(y) < HugeExponent && y != 0.0;
+}
+
+// The common case, found by comparisons of bits alone: x a positive normal
+// double and y a nonzero one below HugeExponent in size (each range in one
+// unsigned comparison: the bits of non-negative doubles are ordered as
+// their values, and the subtraction wraps the values below the range round
+// to large numbers), neither of them a power of two (a zero fraction). So
+// x is not 1 nor a power of two and y is none of 1, 2, -1 and 1/2: no
+// special case, exact operation or exact power of two applies.
+bool Common(double x, double y) {
+    constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 52) - 1;
+    constexpr std::uint64_t MagnitudeMask = ~(std::uint64_t{1} << 63);  // all but the sign bit
+    constexpr std::uint64_t MinNormal = std::uint64_t{1} << 52;        // the bits of 2^-1022
+    constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << 52;
+    constexpr std::uint64_t HugeBits = std::bit_cast<std::uint64_t>(HugeExponent);
+    std::uint64_t xBits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t yBits = std::bit_cast<std::uint64_t>(y) & MagnitudeMask;
+    bool xCommon = xBits - MinNormal < InfinityBits - MinNormal && (xBits & FractionMask) != 0;
+    bool yCommon = yBits - 1 < HugeBits - 1 && (yBits & FractionMask) != 0;
+    return xCommon && yCommon;
+}
+
+}  // namespace
+
+double Pow(double x, double y) {
+    double result;
+    if (Common(x, y)) {
+        if (ExactWholePower(x, y, result)) return result;
+        if (!PowCore(x, y, result)) result = accurate::Pow(x, y);
+        return result;
+    }
+    if (!Ordinary(x, y) && explog::SpecialPow(x, y, result)) return result;
+    if (ExactOperation(x, y, result)) return result;
+    // Past the special cases a negative x comes with an integral y.
+    bool negative = x < 0.0 && explog::ClassifyInteger(y) == Parity::Odd;
+    double ax = std::fabs(x);
+    if (ax == 1.0) return negative ? -1.0 : 1.0;
+    if (PowerOfTwoBase(ax, y, result)) return negative ? -result : result;
+    if (std::fabs(y) >= HugeExponent) return (ax > 1.0) == (y > 0.0) ? Infinity : 0.0;
+    if (!ExactWholePower(ax, y, result) && !PowCore(ax, y, result)) result = accurate::Pow(ax, y);
+    return negative ? -result : result;
+}
+
+}  // namespace CRMATH_PATH
+}  // namespace crmath
