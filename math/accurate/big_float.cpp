@@ -2,6 +2,8 @@
 
 #include "accurate/big_float.h"
 
+#include "common/binary64.h"
+
 #include <bit>
 #include <limits>
 
@@ -79,15 +81,9 @@ BigFloat BigFloat::FromWide(const uint32_t* wide, int len, int scale, bool negat
 }
 
 BigFloat BigFloat::FromDouble(double x, int limbs) {
-    uint64_t bits = std::bit_cast<uint64_t>(x);
-    // Binary64: 52 fraction bits, an 11-bit biased exponent (bias 1023),
-    // the implicit leading 1 absent for subnormals (biased exponent 0).
-    uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    int scale = biased == 0 ? -1074 : biased - 1075;
-    uint32_t wide[2] = {static_cast<uint32_t>(m), static_cast<uint32_t>(m >> 32)};
-    return FromWide(wide, 2, scale, (bits >> 63) != 0, limbs);
+    binary64::IntegerSignificand s = binary64::DecomposeInteger(x);
+    uint32_t wide[2] = {static_cast<uint32_t>(s.m), static_cast<uint32_t>(s.m >> 32)};
+    return FromWide(wide, 2, s.e, binary64::SignBitValue(x) != 0, limbs);
 }
 
 BigFloat BigFloat::FromFraction(const uint32_t* words, int exponent, int limbs) {
@@ -137,7 +133,7 @@ double BigFloat::ToDouble() const {
     if (e >= 1024) return negative_ ? -Infinity : Infinity;
     // The double's grid below 2^e: 53 bits for a normal result, and the
     // multiples of 2^-1074 below 2^-1022.
-    int keep = e >= -1022 ? 53 : e + 1075;
+    int keep = e >= binary64::MinNormalExponent ? binary64::SignificandBits : e + binary64::IntegerScaleBias;
     if (keep < 0) return negative_ ? -0.0 : 0.0;
     int top = 32 * limbs_ - 1;
     uint64_t t = 0;
@@ -147,19 +143,20 @@ double BigFloat::ToDouble() const {
     bool sticky = AnyBitBelow(roundIndex);
     if (half && (sticky || (t & 1) != 0)) ++t;
     uint64_t bits;
-    if (keep == 53) {
-        if (t == (uint64_t{1} << 53)) {  // the rounding carried into a new binade
+    if (keep == binary64::SignificandBits) {
+        if (t == (uint64_t{1} << binary64::SignificandBits)) {  // the rounding carried into a new binade
             t >>= 1;
             ++e;
         }
-        if (e > 1023) return negative_ ? -Infinity : Infinity;
-        bits = (static_cast<uint64_t>(e + 1023) << 52) | (t - (uint64_t{1} << 52));
+        if (e > binary64::MaxExponent) return negative_ ? -Infinity : Infinity;
+        bits = (static_cast<uint64_t>(e + binary64::ExponentBias) << binary64::FractionBits) |
+               (t - binary64::ImplicitBit);
     } else {
         // t * 2^-1074; t == 2^52 is the smallest normal, encoded the same way.
         bits = t;
     }
-    if (negative_) bits |= uint64_t{1} << 63;
-    return std::bit_cast<double>(bits);
+    if (negative_) bits |= binary64::SignBit;
+    return binary64::FromBits(bits);
 }
 
 int CompareMagnitude(const BigFloat& a, const BigFloat& b) {

@@ -7,7 +7,7 @@
 // multiply-add (CRMATH_FMA_PATH set, compiled with -mfma), which forms the
 // same exact products with one fused operation and may fuse the products
 // that MultiplyAdd names. Each build's functions live in its own inline
-// namespace, CRMATH_PATH, so that the two never share an out-of-line copy
+// namespace, CRMATH_PATH (binary64.h), so that the two never share an out-of-line copy
 // of an inline function; the types the tables are made of are common to
 // both. dispatch.cpp picks one build at start-up. Bounds are stated with u = 2^-53, the unit roundoff, and are
 // those proved in M. Joldes, J.-M. Muller, V. Popescu, "Tight and rigorous
@@ -18,17 +18,7 @@
 
 #include <cmath>
 
-#if !defined(CRMATH_FMA_PATH)
-#define CRMATH_FMA_PATH 0
-#endif
-#if CRMATH_FMA_PATH
-#if !defined(__FMA__)
-#error "the FMA build of the fast paths is compiled with -mfma"
-#endif
-#define CRMATH_PATH fma_path
-#else
-#define CRMATH_PATH portable_path
-#endif
+#include "common/binary64.h"
 
 namespace crmath {
 
@@ -160,6 +150,42 @@ inline bool RoundsSafely(double hi, double lo, double maxError, double& result) 
     if (low != high) return false;
     result = low;
     return true;
+}
+
+// Cheaper variants of the operations above where more is known of the
+// operands: exact products with one factor's splitting known (the same
+// Dekker sums with the known halves; TwoProduct's conditions apply), and
+// the difference of a double-double and a smaller one; and a value carried
+// with its error bound.
+
+// a's halves aHigh + aLow = a given, each of at most 26 significant bits.
+// In the FMA build, the fused TwoProduct: the same exact p and e.
+inline DoubleDouble TwoProductSplit(double a, double aHigh, double aLow, double b) {
+    if constexpr (Fused) return TwoProduct(a, b);
+    double p = a * b;
+    DoubleDouble bs = Split(b);
+    return {p, ((aHigh * bs.hi - p) + aHigh * bs.lo + aLow * bs.hi) + aLow * bs.lo};
+}
+
+// a of at most 26 significant bits, its own high half.
+inline DoubleDouble TwoProductShort(double a, double b) {
+    if constexpr (Fused) return TwoProduct(a, b);
+    double p = a * b;
+    DoubleDouble bs = Split(b);
+    return {p, (a * bs.hi - p) + a * bs.lo};
+}
+
+// A double-double with a bound on its absolute error.
+struct BoundedValue {
+    DoubleDouble v;
+    double error;
+};
+
+// x - y for |y.hi| <= |x.hi|: x.hi - y.hi is exact by FastTwoSum and only
+// the low parts' sum is rounded, an absolute error below 3u^2 |x|.
+inline DoubleDouble SubtractSmaller(DoubleDouble x, DoubleDouble y) {
+    DoubleDouble s = FastTwoSum(x.hi, -y.hi);
+    return FastTwoSum(s.hi, (s.lo + x.lo) - y.lo);
 }
 
 }  // namespace CRMATH_PATH

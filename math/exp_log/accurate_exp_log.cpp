@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "accurate/accurate.h"
-#include "accurate/accurate_evaluations.h"
-#include "accurate/accurate_kernels.h"
 #include "accurate/ziv.h"
 
 namespace crmath::accurate {

@@ -4,7 +4,6 @@
 // round with certainty.
 #include "fp_mode.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,7 +11,6 @@
 #include "accurate/accurate.h"
 #include "path_functions.h"
 #include "exp_log/exp_core.h"
-#include "exp_log/round_scaled.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -34,10 +32,9 @@ constexpr double NearZero = 0x1p-54;
 // non-negative doubles are ordered as their values, and the subtraction
 // wraps those below NearZero round to large numbers.
 bool Common(double x) {
-    constexpr std::uint64_t MagnitudeMask = ~(std::uint64_t{1} << 63);  // all but the sign bit
-    constexpr std::uint64_t Low = std::bit_cast<std::uint64_t>(NearZero);
-    constexpr std::uint64_t High = std::bit_cast<std::uint64_t>(708.0);
-    return (std::bit_cast<std::uint64_t>(x) & MagnitudeMask) - Low < High - Low;
+    constexpr std::uint64_t Low = binary64::Bits(NearZero);
+    constexpr std::uint64_t High = binary64::Bits(708.0);
+    return (binary64::Bits(x) & binary64::MagnitudeMask) - Low < High - Low;
 }
 
 // The special values and certain results outside the common range: a NaN,

@@ -1,6 +1,7 @@
 // The core of Exp and Pow: e^z for a double-double z, as a double-double
-// M in [0.99, 2) and a power of two 2^k, before the final rounding; a quick
-// step first and a precise one for the arguments the quick one leaves.
+// M in [0.99, 2) and a power of two 2^k, then its rounding to the final
+// result (RoundScaled); a quick step first and a precise one for the
+// arguments the quick one leaves.
 //
 // Tang's table-driven method. z = n ln(2)/128 + r with n the integer
 // nearest z 128/ln 2, so |r| <= ln(2)/256 (1 + 2^-30) < 0.002709, and with
@@ -33,11 +34,10 @@
 // the same values; so every bound stated in this file holds for both.
 #pragma once
 
-#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "common/double_double.h"
-#include "exp_log/explog_constants.h"
 #include "exp_log/explog_tables.h"
 
 namespace crmath::explog {
@@ -45,7 +45,7 @@ inline namespace CRMATH_PATH {
 
 constexpr double ExpCoreError = 0x1p-74;
 // The bounds on |lo| of the two steps' results (ScaledDoubleDouble), for
-// the rounding test's margin (round_scaled.h): ExpCore's result is
+// the rounding test's margin (RoundScaled below): ExpCore's result is
 // normalised, |lo| <= ulp(hi)/2 <= 2^-52 for hi < 2; ExpQuick's below
 // 2^-16.9 (see ExpQuick).
 constexpr double ExpCoreLowBound = 0x1p-52;
@@ -86,12 +86,9 @@ struct ExpStep {
 };
 
 inline ExpStep NearestExpStep(double x) {
-    // Adding 1.5 2^52 rounds to an integer (the unit of that binade is 1)
-    // and keeps it in the low bits of the sum, negative ones included.
-    constexpr double Shifter = 0x1.8p52;
-    double shifted = x * ExpStepInverse + Shifter;
-    auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(shifted)));
-    return {shifted - Shifter, index};
+    // n in the sum's low bits, negative ones in two's complement.
+    binary64::NearestInteger n = binary64::RoundToInteger(x * ExpStepInverse);
+    return {n.value, static_cast<std::int32_t>(static_cast<std::uint32_t>(n.bits))};
 }
 
 // FastTwoSum adds a = z.hi - n ExpStepHi and a small term b exactly
@@ -162,6 +159,48 @@ inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
     double low = m.lo + (MultiplyAdd(t.lo, p.hi, MultiplyAdd(t.hi, p.lo, tp.lo)) + t.lo);
     DoubleDouble result = FastTwoSum(m.hi, low);
     return {result.hi, result.lo, reduction.n >> ExpTableBits};
+}
+
+// The last step of Exp and Pow: rounding (hi + lo) 2^k to the nearest double
+// once, on the grid of the final result, whether that result is normal,
+// subnormal or overflows.
+//
+// The exact value v lies within err 2^k of (hi + lo) 2^k, with hi in
+// [1/2, 2) and |lo| <= lowBound <= 2^-16: lo need not be normalised.
+// Stores the double nearest v and returns true when every number of that
+// interval rounds alike; false sends the caller to its accurate path.
+//
+// While v >= 2^-1022 the grid of doubles near v is that near hi + lo scaled
+// by 2^k, so hi + lo is rounded unscaled and then scaled exactly, overflow
+// included (an infinity exactly when the rounded value reaches 2^1024).
+// The ends hi + (lo -+ e) are as RoundsSafely's (double_double.h), whose
+// offset e = err + 2^-50 (|lo| + err) covers the rounding of the ends' low
+// sums; here e = err + 2^-50 (lowBound + err), no smaller, which the
+// compiler folds when err and lowBound are constants (Exp's steps).
+// Below 2^-1022 the grid is 2^-1074 whatever v's size: adding c, the image
+// of 2^-1022, brings hi + lo into [c, 2c), whose grid is the image of
+// 2^-1074, so rounding the sum and taking c back off rounds v once on the
+// subnormal grid.
+inline bool RoundScaled(double hi, double lo, double err, double lowBound, int k, double& result) {
+    using binary64::MinNormalExponent, binary64::PowerOfTwo, binary64::ScaleByPowerOfTwo;
+    constexpr double LowSumsMargin = 0x1p-50;
+    // With hi >= 1/2, every k above MinNormalExponent gives a normal v.
+    double c = k > MinNormalExponent ? 0.0 : PowerOfTwo(MinNormalExponent - k);
+    if (k > MinNormalExponent || hi + lo >= c) {
+        double e = err + LowSumsMargin * (lowBound + err);
+        double low = hi + (lo - e);
+        double high = hi + (lo + e);
+        if (low != high) return false;
+        result = ScaleByPowerOfTwo(low, k);
+        return true;
+    }
+    DoubleDouble biased = TwoSum(c, hi);
+    double low = biased.lo + lo;
+    // The sum low is rounded itself, by at most 2^-53 |low|.
+    double rounded;
+    if (!RoundsSafely(biased.hi, low, err + 0x1p-52 * std::fabs(low), rounded)) return false;
+    result = ScaleByPowerOfTwo(rounded - c, k);  // rounded - c is exact: rounded is in [c, 2c]
+    return true;
 }
 
 }  // namespace CRMATH_PATH

@@ -3,7 +3,6 @@
 // test; the accurate path takes the rare arguments neither step decides.
 #include "fp_mode.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,7 +10,6 @@
 #include "accurate/accurate.h"
 #include "path_functions.h"
 #include "exp_log/log_core.h"
-#include "exp_log/round_relative.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -73,9 +71,8 @@ bool SpecialLog(double x, double& result) {
 // to large numbers (infinities and NaNs are above the bound). x = 1 is
 // among them: its reduction is exactly zero and so is its logarithm, +0.
 bool Common(double x) {
-    constexpr std::uint64_t MinNormal = std::uint64_t{1} << 52;  // the bits of 2^-1022
-    constexpr std::uint64_t Infinity = std::uint64_t{0x7ff} << 52;
-    return std::bit_cast<std::uint64_t>(x) - MinNormal < Infinity - MinNormal;
+    using binary64::MinNormalBits, binary64::InfinityBits;
+    return binary64::Bits(x) - MinNormalBits < InfinityBits - MinNormalBits;
 }
 
 DoubleDouble ToLog10(DoubleDouble log) {

@@ -1,5 +1,5 @@
 // The core of Log, Log10 and Pow: log(x) for a positive finite x as a
-// double-double, before the final rounding.
+// double-double, and the rounding test of Log and Log10 (RoundsSafelyRelative).
 //
 // x = 2^e m with m in [1, 2); i = round(256 (m - 1)) picks the table point
 // c = 1 + i/256 and its inverse (1/c to 26 significant bits), and
@@ -31,11 +31,9 @@
 // both.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "common/double_double.h"
-#include "exp_log/explog_constants.h"
 #include "exp_log/explog_tables.h"
 
 namespace crmath::explog {
@@ -49,21 +47,19 @@ struct LogReduction {
 
 // x positive and finite (subnormal included).
 inline LogReduction ReduceLog(double x) {
-    constexpr int FractionBits = 52;
-    constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
-    constexpr std::uint64_t OneBits = std::uint64_t{1023} << FractionBits;  // the bits of 1.0
+    using binary64::FractionBits, binary64::FractionMask;
     constexpr int IndexShift = FractionBits - LogTableBits;
-    int exponent = -1023;
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int exponent = -binary64::ExponentBias;
+    std::uint64_t bits = binary64::Bits(x);
     if (bits <= FractionMask) {  // subnormal: scale into the normal range
-        bits = std::bit_cast<std::uint64_t>(x * 0x1p52);
-        exponent -= 52;
+        bits = binary64::Bits(x * 0x1p52);
+        exponent -= FractionBits;
     }
     exponent += static_cast<int>(bits >> FractionBits);
     std::uint64_t fraction = bits & FractionMask;
     // Adding half a step before the shift rounds to the nearest point.
     auto i = static_cast<int>((fraction + (std::uint64_t{1} << (IndexShift - 1))) >> IndexShift);
-    double m = std::bit_cast<double>(fraction | OneBits);
+    double m = binary64::FromBits(fraction | binary64::OneBits);
     const LogEntry& entry = LogTable[i];
     // The FMA build: m inverse = p + e exactly (TwoProduct), p within
     // 2^-8 of 1 so that p - 1 is exact (Sterbenz), a multiple of 2^-53
@@ -87,7 +83,7 @@ inline LogReduction ReduceLog(double x) {
     // below 2^-8, M < 2^45, and b = low inverse, below 2^-26, has
     // eb <= -27 - 52.
     constexpr std::uint64_t LowBits = (std::uint64_t{1} << 26) - 1;
-    double high = std::bit_cast<double>(std::bit_cast<std::uint64_t>(m) & ~LowBits);
+    double high = binary64::FromBits(binary64::Bits(m) & ~LowBits);
     DoubleDouble t = FastTwoSum(MultiplyAdd(high, entry.inverse, -1.0), (m - high) * entry.inverse);
     return {exponent + (i >= LogHalvedFrom ? 1 : 0), &entry, t};
 }
@@ -179,6 +175,37 @@ inline DoubleDouble Log1pVeryPrecise(DoubleDouble t) {
     low = head.lo + next.lo + (low + (thirdLow + tail));
     return {next.hi, low};
 }
+
+// The rounding test of Log and Log10, for a result known to a relative
+// error, with its margins folded into one constant factor of hi.
+//
+// The exact value v lies within relError |v| of hi + lo, relError <= 2^-40,
+// where |lo| <= lowRatio |hi| with lowRatio <= 2^-30 (2^-53 when hi + lo
+// is normalised). Stores the double nearest v and returns true when every
+// number of that interval rounds alike, as RoundsSafely does, whose end
+// offset e must reach maxError + 2^-50 (|lo| + maxError) to cover the
+// rounding of the ends' low sums. Here
+// maxError = relError |v| <= relError (1 + 2^-29.9) |hi| (|v| <=
+// |hi| (1 + lowRatio) / (1 - relError)) and 2^-50 |lo| <= 2^-50 lowRatio |hi|,
+// so e = |hi| (relError (1 + 2^-28) + 2^-49 lowRatio) is enough, with room for
+// the rounding of that product and of the factor itself (2^-53 relative
+// each). Both bounds are meant to be constants, so that the factor is
+// folded at compile time. The offset is taken as hi times the factor, with
+// hi's sign: the two ends only trade places where it is negative, and the
+// test, whether they round alike, is the same (no |hi| at run time).
+inline bool RoundsSafelyRelative(double hi, double lo, double relError, double lowRatio, double& result) {
+    constexpr double Margin = 1.0 + 0x1p-28;
+    constexpr double LowPartMargin = 0x1p-49;
+    double e = hi * (relError * Margin + LowPartMargin * lowRatio);
+    double low = hi + (lo - e);
+    double high = hi + (lo + e);
+    if (low != high) return false;
+    result = low;
+    return true;
+}
+
+// The bound lowRatio of a normalised double-double: |lo| <= ulp(hi)/2.
+constexpr double NormalisedLow = 0x1p-53;
 
 }  // namespace CRMATH_PATH
 }  // namespace crmath::explog

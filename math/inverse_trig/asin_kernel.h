@@ -29,23 +29,17 @@
 // same values; so the bounds stated here hold for both.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "common/double_double.h"
 #include "common/double_double_divide.h"
-#include "common/double_double_extra.h"
 #include "trig/trig_tables.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
 
 namespace detail {
-
-// 1.5 * 2^52: the sum of it and a double below 2^51 is that double rounded
-// to an integer, which sits in the sum's low bits.
-constexpr double RoundingShift = 0x1.8p52;
 
 // z's nearest point c of a grid and that point's table row.
 struct AsinTablePoint {
@@ -54,14 +48,13 @@ struct AsinTablePoint {
 };
 
 // Region 0 of the table, 128 points per unit (row i for c = i/128), for
-// z below 1/2 (+ 2^-52). z * 128 is rounded to the nearest integer by the
-// sum with RoundingShift (a rounded z * 128 + 0.5 could pick i = 1 for z
-// just below 2^-8, where z - c would not be exact).
+// z below 1/2 (+ 2^-52). z * 128 is rounded to the nearest integer by
+// RoundToInteger (a rounded z * 128 + 0.5 could pick i = 1 for z just below
+// 2^-8, where z - c would not be exact).
 inline AsinTablePoint CoarseTablePoint(double z) {
     constexpr double Step = 128;
-    double shifted = z * Step + RoundingShift;
-    auto i = static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 0xff);  // i <= 64
-    return {trig::AsinTable[i], (shifted - RoundingShift) * (1.0 / Step)};
+    binary64::NearestInteger i = binary64::RoundToInteger(z * Step);
+    return {trig::AsinTable[i.bits & 0xff], i.value * (1.0 / Step)};  // i <= 64
 }
 
 // The point of x's region m (trig_tables.h), for 0 <= x <= 15/16: m is
@@ -70,16 +63,15 @@ inline AsinTablePoint CoarseTablePoint(double z) {
 // their exponents, and x 2^(7+m) is rounded to the nearest integer j as
 // above. No jump on the region, which follows the argument at random.
 inline AsinTablePoint RegionTablePoint(double x) {
-    constexpr int ExponentBias = 1023;
     constexpr int CoarseExponent = 7;  // region 0 has 2^7 points per unit
     int m = static_cast<int>(x > 0.5) + static_cast<int>(x > 0.75) + static_cast<int>(x > 0.875);
     int k = CoarseExponent + m;
-    double step = std::bit_cast<double>(static_cast<std::uint64_t>(ExponentBias + k) << 52);
-    double scale = std::bit_cast<double>(static_cast<std::uint64_t>(ExponentBias - k) << 52);
-    double shifted = x * step + RoundingShift;
-    auto j = static_cast<int>(std::bit_cast<std::uint64_t>(shifted) & 0x7ff);  // j <= 960
+    double step = binary64::PowerOfTwo(k);
+    double scale = binary64::PowerOfTwo(-k);
+    binary64::NearestInteger n = binary64::RoundToInteger(x * step);
+    auto j = static_cast<int>(n.bits & 0x7ff);  // j <= 960
     int row = trig::AsinRegionRows * m + j - (1 << k) + (1 << CoarseExponent);
-    return {trig::AsinTable[row], (shifted - RoundingShift) * scale};
+    return {trig::AsinTable[row], n.value * scale};
 }
 
 // asin(z) from the table point p of z. Always in line, as are the two

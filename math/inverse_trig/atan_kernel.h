@@ -29,13 +29,11 @@
 // same values; so the bounds stated here hold for both.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "common/double_double.h"
 #include "common/double_double_divide.h"
-#include "common/double_double_extra.h"
 #include "trig/trig_tables.h"
 
 namespace crmath {
@@ -118,14 +116,15 @@ constexpr double AtanAboveOneTableLimit = 0x1p8;
 // x - c is exact (Sterbenz's lemma: c is in x's binade), x c is exact by
 // TwoProductShort, and |u| <= (2^(e-7)) / (1 + 4^e) <= 2^-8.
 inline BoundedValue AtanByTableAboveOne(double x) {
-    // The exponent less its bias 1023, and the top 6 of the 52 fraction
-    // bits (bits 46 to 51), x's step in its binade.
-    auto bits = std::bit_cast<std::uint64_t>(x);
-    auto e = static_cast<unsigned>((bits >> 52) - 1023);  // 0 <= e < 8
-    auto m = static_cast<unsigned>((bits >> 46) & 63);
+    // The exponent less its bias, and the top 6 of the 52 fraction bits
+    // (bits 46 to 51), x's step in its binade.
+    constexpr int StepShift = binary64::FractionBits - 6;
+    std::uint64_t bits = binary64::Bits(x);
+    auto e = static_cast<unsigned>(binary64::UnbiasedExponent(bits));  // 0 <= e < 8
+    auto m = static_cast<unsigned>((bits >> StepShift) & 63);
     // c = 2^e (1 + (m + 1/2)/64): x's top 6 fraction bits and a one after.
-    double c = std::bit_cast<double>((bits & ~((std::uint64_t{1} << 46) - 1)) |
-                                     (std::uint64_t{1} << 45));
+    double c = binary64::FromBits((bits & ~((std::uint64_t{1} << StepShift) - 1)) |
+                                  (std::uint64_t{1} << (StepShift - 1)));
     DoubleDouble p = TwoProductShort(c, x);
     DoubleDouble s = TwoSum(p.hi, 1.0);
     DoubleDouble denominator = FastTwoSum(s.hi, s.lo + p.lo);

@@ -2,7 +2,6 @@
 // of an argument in [0, 1]; then the rounding test with the accurate path behind it.
 #include "fp_mode.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,7 +11,6 @@
 #include "inverse_trig/asin_kernel.h"
 #include "inverse_trig/atan_kernel.h"
 #include "common/double_double_divide.h"
-#include "common/double_double_extra.h"
 #include "common/near_identity.h"
 #include "trig/trig_tables.h"
 
@@ -32,22 +30,11 @@ constexpr double HalfPiMinusTinyError = 0x1p-105;
 constexpr double HalfPiMinusError = 0x1p-103;
 constexpr double PiMinusError = 0x1p-102;
 
-// The sign is given by its bit rather than by a jump on it, which would
-// follow the argument at random.
-constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
-
-std::uint64_t SignOf(double x) { return std::bit_cast<std::uint64_t>(x) & SignBit; }
-
-double FlipSign(double value, std::uint64_t sign) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) ^ sign);
-}
-
-// magnitude >= 0 with the sign of x.
-double WithSign(double magnitude, double x) { return FlipSign(magnitude, SignOf(x)); }
+using binary64::SignOf, binary64::WithSign;
 
 // x negated when sign is the sign bit, unchanged when it is zero.
 DoubleDouble FlipSign(DoubleDouble x, std::uint64_t sign) {
-    return {FlipSign(x.hi, sign), FlipSign(x.lo, sign)};
+    return {binary64::FlipSign(x.hi, sign), binary64::FlipSign(x.lo, sign)};
 }
 
 bool RoundAngle(const BoundedValue& b, double& result) {

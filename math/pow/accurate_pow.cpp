@@ -9,9 +9,8 @@
 #include <cstdint>
 
 #include "accurate/accurate.h"
-#include "accurate/accurate_evaluations.h"
-#include "accurate/accurate_kernels.h"
 #include "accurate/ziv.h"
+#include "common/binary64.h"
 
 namespace crmath::accurate {
 
@@ -26,13 +25,9 @@ struct OddPart {
 };
 
 OddPart Decompose(double v) {
-    uint64_t bits = std::bit_cast<uint64_t>(v) & ~(uint64_t{1} << 63);
-    uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    int biased = static_cast<int>(bits >> 52);
-    uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    int exponent = biased == 0 ? -1074 : biased - 1075;
-    int zeros = std::countr_zero(m);
-    return {m >> zeros, exponent + zeros};
+    binary64::IntegerSignificand s = binary64::DecomposeInteger(v);
+    int zeros = std::countr_zero(s.m);
+    return {s.m >> zeros, s.e + zeros};
 }
 
 BigFloat FromInteger(uint64_t m, int scale) {

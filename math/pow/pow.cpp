@@ -13,17 +13,70 @@
 #include "path_functions.h"
 #include "exp_log/exp_core.h"
 #include "exp_log/log_core.h"
-#include "pow/pow_edge_cases.h"
-#include "exp_log/round_scaled.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
 
 namespace {
 
-using explog::Parity;
-
 constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// The special cases: those whose result needs no logarithm.
+
+enum class Parity { NotInteger, Even, Odd };
+
+// Whether the finite y is an integer, and if so whether it is odd.
+Parity ClassifyInteger(double y) {
+    using binary64::FractionBits;
+    std::uint64_t bits = binary64::Bits(std::fabs(y));
+    int exponent = binary64::UnbiasedExponent(bits);
+    if (exponent < 0) return y == 0.0 ? Parity::Even : Parity::NotInteger;
+    if (exponent > FractionBits) return Parity::Even;  // |y| >= 2^53: the unit's bit is past the end
+    // The bit of the unit sits FractionBits - exponent places up; for
+    // exponent 0 it is the hidden bit, which the lowest bit of the biased
+    // exponent 1023 happens to equal.
+    int unitBit = FractionBits - exponent;
+    std::uint64_t belowUnit = (std::uint64_t{1} << unitBit) - 1;
+    if ((bits & belowUnit) != 0) return Parity::NotInteger;
+    return ((bits >> unitBit) & 1) != 0 ? Parity::Odd : Parity::Even;
+}
+
+// x = +-inf, y finite and nonzero.
+double InfiniteBase(double x, double y) {
+    double magnitude = y > 0.0 ? Infinity : 0.0;
+    return x < 0.0 && ClassifyInteger(y) == Parity::Odd ? -magnitude : magnitude;
+}
+
+// x = +-0, y finite and nonzero.
+double ZeroBase(double x, double y) {
+    bool odd = ClassifyInteger(y) == Parity::Odd;
+    if (y < 0.0) return odd ? std::copysign(Infinity, x) : Infinity;
+    return odd ? x : 0.0;
+}
+
+// The special values of C99 Annex F for pow (NaNs, zeros, infinities, a
+// base of 1, an exponent of 0, a negative base with a non-integral
+// exponent). Returns false, leaving result alone, for finite nonzero x and
+// finite nonzero y with x != 1 and x > 0 or y integral.
+bool SpecialPow(double x, double y, double& result) {
+    if (y == 0.0 || x == 1.0) {
+        result = 1.0;
+    } else if (std::isnan(x) || std::isnan(y)) {
+        result = x + y;
+    } else if (std::isinf(y)) {
+        double magnitude = std::fabs(x);
+        result = magnitude == 1.0 ? 1.0 : (magnitude < 1.0) == (y > 0.0) ? 0.0 : Infinity;
+    } else if (std::isinf(x)) {
+        result = InfiniteBase(x, y);
+    } else if (x == 0.0) {
+        result = ZeroBase(x, y);
+    } else if (x < 0.0 && ClassifyInteger(y) == Parity::NotInteger) {
+        result = std::numeric_limits<double>::quiet_NaN();
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // Powers that a single IEEE operation rounds correctly: x^1, x^2 = x x,
 // x^-1 = 1/x, x^(1/2) = sqrt(x) (x > 0 here). Returns false for other y.
@@ -46,29 +99,24 @@ bool ExactOperation(double x, double y, double& result) {
 // 2^(e y) exactly, or its overflow or underflow. 2^-1075 is the midpoint of
 // 0 and the least subnormal and rounds to the even one, 0.
 bool PowerOfTwoBase(double ax, double y, double& result) {
-    constexpr double MaxExponent = 0x1p12;  // keeps e y within an int
-    constexpr int FractionBits = 52;
-    constexpr int ExponentBias = 1023;
-    constexpr int LeastSubnormal = -1074;   // 2^-1074, the lowest bit of a subnormal
-    constexpr int MinNormal = -1022;
-    constexpr int MaxFinite = 1023;
-    constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+    constexpr double MaxPower = 0x1p12;  // keeps e y within an int
+    using binary64::FractionMask;
+    using binary64::LeastSubnormalExponent;  // 2^-1074, the lowest bit of a subnormal
+    std::uint64_t bits = binary64::Bits(ax);
     bool normalPower = (bits & FractionMask) == 0;
     bool subnormalPower = bits <= FractionMask && std::has_single_bit(bits);
-    if (!(normalPower || subnormalPower) || std::fabs(y) > MaxExponent ||
-        explog::ClassifyInteger(y) == Parity::NotInteger) {
+    if (!(normalPower || subnormalPower) || std::fabs(y) > MaxPower ||
+        ClassifyInteger(y) == Parity::NotInteger) {
         return false;
     }
-    int e = normalPower ? static_cast<int>(bits >> FractionBits) - ExponentBias
-                        : std::countr_zero(bits) + LeastSubnormal;
+    int e = normalPower ? binary64::UnbiasedExponent(bits) : std::countr_zero(bits) + LeastSubnormalExponent;
     int power = e * static_cast<int>(y);
-    if (power > MaxFinite) {
+    if (power > binary64::MaxExponent) {
         result = Infinity;
-    } else if (power >= MinNormal) {
-        result = explog::PowerOfTwo(power);
-    } else if (power >= LeastSubnormal) {
-        result = std::bit_cast<double>(std::uint64_t{1} << (power - LeastSubnormal));
+    } else if (power >= binary64::MinNormalExponent) {
+        result = binary64::PowerOfTwo(power);
+    } else if (power >= LeastSubnormalExponent) {
+        result = binary64::FromBits(std::uint64_t{1} << (power - LeastSubnormalExponent));
     } else {
         result = 0.0;
     }
@@ -195,14 +243,11 @@ bool Ordinary(double x, double y) {
 // x is not 1 nor a power of two and y is none of 1, 2, -1 and 1/2: no
 // special case, exact operation or exact power of two applies.
 bool Common(double x, double y) {
-    constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 52) - 1;
-    constexpr std::uint64_t MagnitudeMask = ~(std::uint64_t{1} << 63);  // all but the sign bit
-    constexpr std::uint64_t MinNormal = std::uint64_t{1} << 52;        // the bits of 2^-1022
-    constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << 52;
-    constexpr std::uint64_t HugeBits = std::bit_cast<std::uint64_t>(HugeExponent);
-    std::uint64_t xBits = std::bit_cast<std::uint64_t>(x);
-    std::uint64_t yBits = std::bit_cast<std::uint64_t>(y) & MagnitudeMask;
-    bool xCommon = xBits - MinNormal < InfinityBits - MinNormal && (xBits & FractionMask) != 0;
+    using binary64::FractionMask, binary64::InfinityBits, binary64::MinNormalBits;
+    constexpr std::uint64_t HugeBits = binary64::Bits(HugeExponent);
+    std::uint64_t xBits = binary64::Bits(x);
+    std::uint64_t yBits = binary64::Bits(y) & binary64::MagnitudeMask;
+    bool xCommon = xBits - MinNormalBits < InfinityBits - MinNormalBits && (xBits & FractionMask) != 0;
     bool yCommon = yBits - 1 < HugeBits - 1 && (yBits & FractionMask) != 0;
     return xCommon && yCommon;
 }
@@ -216,10 +261,10 @@ double Pow(double x, double y) {
         if (!PowCore(x, y, result)) result = accurate::Pow(x, y);
         return result;
     }
-    if (!Ordinary(x, y) && explog::SpecialPow(x, y, result)) return result;
+    if (!Ordinary(x, y) && SpecialPow(x, y, result)) return result;
     if (ExactOperation(x, y, result)) return result;
     // Past the special cases a negative x comes with an integral y.
-    bool negative = x < 0.0 && explog::ClassifyInteger(y) == Parity::Odd;
+    bool negative = x < 0.0 && ClassifyInteger(y) == Parity::Odd;
     double ax = std::fabs(x);
     if (ax == 1.0) return negative ? -1.0 : 1.0;
     if (PowerOfTwoBase(ax, y, result)) return negative ? -result : result;

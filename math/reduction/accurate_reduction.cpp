@@ -10,8 +10,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "accurate/accurate_kernels.h"
+#include "accurate/ziv.h"
 #include "accurate/constants.h"
+#include "common/binary64.h"
 
 namespace crmath::accurate {
 
@@ -82,9 +83,9 @@ bool ReduceQuadrant(double x, int limbs, BigFloat& r, int& quadrant) {
         quadrant = 0;
         return true;
     }
-    uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t{1} << 63);
-    uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-    int q = static_cast<int>(bits >> 52) - 1075;  // |x| > pi/4 is normal
+    binary64::IntegerSignificand significand = binary64::DecomposeInteger(x);  // |x| > pi/4 is normal
+    uint64_t m = significand.m;
+    int q = significand.e;
     int w = 32 * limbs;
     int first = 1 + std::max(0, (q - 2) / 32);
     int last = std::min(constants::Words, (q + 53 + w + ReductionGuardBits + 31) / 32);

@@ -52,11 +52,6 @@ void MultiplyWindow(std::uint64_t m, int j0, std::uint32_t* product) {
     }
 }
 
-// 2^n for -1022 <= n <= 1023, built from its bits.
-double PowerOfTwo(int n) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
-}
-
 // A 192-bit fraction f1:f2:f3 (binary point before f1), |value| <= 1/2,
 // f1 != 0, as a double-double: the 106 bits after its leading one,
 // truncated (a relative error below 2^-105).
@@ -69,7 +64,7 @@ DoubleDouble FractionToDouble(std::uint64_t f1, std::uint64_t f2, std::uint64_t 
     // f1:f2 now starts with a one: its top 53 bits, then the next 53.
     auto top = static_cast<std::int64_t>(f1 >> 11);
     auto next = static_cast<std::int64_t>(((f1 & 0x7ff) << 42) | (f2 >> 22));
-    double scale = PowerOfTwo(-53 - zeros);
+    double scale = binary64::PowerOfTwo(-binary64::SignificandBits - zeros);
     return FastTwoSum(static_cast<double>(top) * scale,
                       static_cast<double>(next) * scale * 0x1p-53);
 }
@@ -89,11 +84,11 @@ DoubleDouble FractionToDouble(std::uint64_t f1, std::uint64_t f2, std::uint64_t 
 // (FractionToDouble) + 7u^2 + u^2 (the product by pi/2) < 2^-102.
 
 bool PayneHanek(double x, ReducedAngle& out) {
-    // x = m 2^e: the 11 exponent bits less the bias 1023 and the 52
-    // fraction bits, the 52 fraction bits with the implicit leading one.
-    auto bits = std::bit_cast<std::uint64_t>(x);
-    int e = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
-    std::uint64_t m = (bits & 0xfffffffffffffu) | (std::uint64_t{1} << 52);
+    // x = m 2^e, m the 52 fraction bits with the implicit leading one (x is
+    // normal here).
+    binary64::IntegerSignificand significand = binary64::DecomposeInteger(x);
+    int e = significand.e;
+    std::uint64_t m = significand.m;
     int j0 = e >= 3 ? (e - 3) / 32 : 0;
     std::uint32_t product[ProductWords];
     MultiplyWindow(m, j0, product);

@@ -7,7 +7,6 @@
 // Cody-Waite's absolute error.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -36,8 +35,6 @@ bool PayneHanek(double x, ReducedAngle& out);
 // Cody-Waite needs |k| < 2^22 (x < 2^22 gives |k| < 2^22 * 2/pi), so that k
 // times each 30-bit part of pi/2 is exact and the rounding trick yields k.
 constexpr double CodyWaiteLimit = 0x1p22;
-// 1.5 * 2^52: adding it rounds a double below 2^51 to an integer.
-constexpr double CodyWaiteShift = 0x1.8p52;
 // Below this |r| the absolute error is no longer small relative to r.
 constexpr double CodyWaiteSmallest = 0x1p-40;
 
@@ -54,7 +51,7 @@ constexpr double CodyWaiteSmallest = 0x1p-40;
 // Both builds alike: the FMA build's MultiplyAdd gives the same exact
 // r1, and rounds w.lo + k HalfPi4 once instead of twice.
 inline bool CodyWaite(double x, ReducedAngle& out) {
-    double k = (x * trig::TwoOverPi + CodyWaiteShift) - CodyWaiteShift;
+    double k = binary64::RoundToInteger(x * trig::TwoOverPi).value;
     double r1 = MultiplyAdd(-k, trig::HalfPi1, x);
     DoubleDouble w = TwoSum(k * trig::HalfPi2, k * trig::HalfPi3);
     double wLo = MultiplyAdd(k, trig::HalfPi4, w.lo);
@@ -81,9 +78,8 @@ inline bool ReduceHalfPi(double x, ReducedAngle& out) {
     ReducedAngle large;
     if (!PayneHanek(a, large)) return false;
     // x = -(k pi/2 + r) = (-k) pi/2 - r.
-    std::uint64_t sign = std::bit_cast<std::uint64_t>(x) & (std::uint64_t{1} << 63);
-    out.r = {std::bit_cast<double>(std::bit_cast<std::uint64_t>(large.r.hi) ^ sign),
-             std::bit_cast<double>(std::bit_cast<std::uint64_t>(large.r.lo) ^ sign)};
+    std::uint64_t sign = binary64::SignOf(x);
+    out.r = {binary64::FlipSign(large.r.hi, sign), binary64::FlipSign(large.r.lo, sign)};
     unsigned negated = (0u - large.quadrant) & 3u;
     out.quadrant = sign != 0 ? negated : large.quadrant;
     return true;

@@ -6,10 +6,8 @@
 #include <cmath>
 
 #include "accurate/accurate.h"
-#include "accurate/accurate_evaluations.h"
-#include "accurate/accurate_kernels.h"
-#include "reduction/accurate_reduction.h"
 #include "accurate/ziv.h"
+#include "reduction/accurate_reduction.h"
 
 namespace crmath::accurate {
 

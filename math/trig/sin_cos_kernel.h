@@ -34,12 +34,10 @@
 // same values; so the bounds stated here hold for both.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "common/double_double.h"
-#include "common/double_double_extra.h"
 #include "trig/trig_tables.h"
 
 namespace crmath {
@@ -67,13 +65,6 @@ constexpr double S7 = -1.0 / 5040.0;
 constexpr double C2 = -0.5;
 constexpr double C4 = 1.0 / 24.0;
 constexpr double C6 = -1.0 / 720.0;
-// 1.5 * 2^52: adding it rounds a double below 2^51 to an integer, which
-// then sits in the low bits of the sum.
-constexpr double RoundingShift = 0x1.8p52;
-
-inline double FlipSign(double x, std::uint64_t flip) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) ^ (flip << 63));
-}
 
 // 1 and -1, to give a value a sign by an exact product.
 constexpr double Signs[2] = {1.0, -1.0};
@@ -91,14 +82,14 @@ struct TablePoint {
 
 inline TablePoint NearestTablePoint(DoubleDouble r) {
     using namespace detail;
-    std::uint64_t negative = std::bit_cast<std::uint64_t>(r.hi) >> 63;
+    std::uint64_t negative = binary64::SignBitValue(r.hi);
     double hi = std::fabs(r.hi);
-    double lo = FlipSign(r.lo, negative);
+    double lo = binary64::FlipSign(r.lo, negative << 63);
     // hi * 256 rounded to the nearest integer i <= 201, read from the low 8
     // bits of the sum.
-    double shifted = hi * trig::SinCosStep + RoundingShift;
-    auto i = static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 0xff);
-    double a = (shifted - RoundingShift) * (1.0 / trig::SinCosStep);
+    binary64::NearestInteger n = binary64::RoundToInteger(hi * trig::SinCosStep);
+    auto i = static_cast<unsigned>(n.bits & 0xff);
+    double a = n.value * (1.0 / trig::SinCosStep);
     // Exact: for i >= 1, hi >= 2^-9 is a multiple of its ulp <= 2^-61, as
     // is a, and |hi - a| <= hi.
     double t = hi - a;

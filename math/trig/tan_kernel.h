@@ -22,7 +22,6 @@
 
 #include "common/double_double.h"
 #include "common/double_double_divide.h"
-#include "common/double_double_extra.h"
 #include "trig/sin_cos_kernel.h"
 #include "trig/trig_tables.h"
 
@@ -59,8 +58,8 @@ inline DoubleDouble TanOfQuadrant(DoubleDouble r, unsigned quadrant) {
     // negate the result.
     unsigned odd = quadrant & 1u;
     DoubleDouble v = odd ? Divide(denominator, numerator) : Divide(numerator, denominator);
-    std::uint64_t flip = (p.negative ^ odd) & 1u;
-    return {FlipSign(v.hi, flip), FlipSign(v.lo, flip)};
+    std::uint64_t flip = ((p.negative ^ odd) & 1u) << 63;
+    return {binary64::FlipSign(v.hi, flip), binary64::FlipSign(v.lo, flip)};
 }
 
 }  // namespace CRMATH_PATH

@@ -8,9 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "accurate/accurate_evaluations.h"
-#include "accurate_reference.h"
 #include "accurate/ziv.h"
+#include "accurate_reference.h"
 #include "accurate/big_float.h"
 
 namespace {
