@@ -139,12 +139,15 @@ inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
 // Rounding to nearest is monotonic, so it is enough that both ends round
 // alike. The ends are formed as hi + (lo -+ e) with e a little larger than
 // maxError: the sum lo -+ e is rounded itself, by at most ulp(lo -+ e)/2 <=
-// 2^-53 (|lo| + e), so the margin 2^-50 (|lo| + maxError) keeps the rounded
+// 2^-53 (|lo| + e), so the margin RoundingTestMargin (|lo| + maxError),
+// 2^-50 (|lo| + maxError), keeps the rounded
 // ends outside the exact ones. The final sums round as the result would,
 // subnormal and overflowing results included, so the caller's hi + lo must
 // be the result at its final scale.
+constexpr double RoundingTestMargin = 0x1p-50;
+
 inline bool RoundsSafely(double hi, double lo, double maxError, double& result) {
-    double e = maxError + 0x1p-50 * (std::fabs(lo) + maxError);
+    double e = maxError + RoundingTestMargin * (std::fabs(lo) + maxError);
     double low = hi + (lo - e);
     double high = hi + (lo + e);
     if (low != high) return false;

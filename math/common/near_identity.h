@@ -15,11 +15,13 @@ constexpr double NearIdentityLimit = 0x1p-26;
 // (c = -1/6, 1/3, 1/6, -1/3; the next Taylor coefficient is below 1 in
 // magnitude). The dropped terms are below |x|^5 < 2^-104 |x|, and c x^3 is
 // formed with relative error 4u: 2^-51 |x|^3 < 2^-103 |x|; 2^-100 |x|
-// covers both. Where x^3 underflows, its absolute error (2^-1075) is far
+// covers both (NearIdentityError). Where x^3 underflows, its absolute error (2^-1075) is far
 // below half an ulp of x, which the result is then within. Returns false
 // when the result could round either way.
+constexpr double NearIdentityError = 0x1p-100;  // of |x|
+
 inline bool NearIdentity(double x, double c, double& result) {
-    return RoundsSafely(x, c * (x * x * x), std::fabs(x) * 0x1p-100, result);
+    return RoundsSafely(x, c * (x * x * x), std::fabs(x) * NearIdentityError, result);
 }
 
 }  // namespace CRMATH_PATH

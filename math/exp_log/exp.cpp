@@ -17,12 +17,8 @@ inline namespace CRMATH_PATH {
 
 namespace {
 
-// e^x overflows beyond ln(2^1024 - 2^970) = 709.78271289338400 and rounds to
-// zero below ln(2^-1075) = -745.13321910194111; past these bounds, with a
-// margin, the result is certain without computing it. In between the core
-// and the final rounding decide, overflow and underflow included.
-constexpr double OverflowBound = 710.0;
-constexpr double UnderflowBound = -746.0;
+using explog::ExpOverflowBound, explog::ExpUnderflowBound;
+
 // Below 2^-54 in magnitude e^x is within half an ulp of 1 on either side
 // (the doubles next to 1 are 2^-52 above and 2^-53 below), and so is 1 + x.
 constexpr double NearZero = 0x1p-54;
@@ -42,9 +38,9 @@ bool Common(double x) {
 bool Special(double x, double& result) {
     if (std::isnan(x)) {
         result = x + x;
-    } else if (x > OverflowBound) {
+    } else if (x > ExpOverflowBound) {
         result = std::numeric_limits<double>::infinity();
-    } else if (x < UnderflowBound) {
+    } else if (x < ExpUnderflowBound) {
         result = 0.0;
     } else if (std::fabs(x) < NearZero) {
         result = 1.0 + x;

@@ -43,6 +43,13 @@
 namespace crmath::explog {
 inline namespace CRMATH_PATH {
 
+// e^z overflows beyond ln(2^1024 - 2^970) = 709.78271289338400 and rounds to
+// zero below ln(2^-1075) = -745.13321910194111; past these bounds, with a
+// margin, the result is certain without computing it (Exp, Pow). In between
+// the core and the final rounding decide, overflow and underflow included.
+constexpr double ExpOverflowBound = 710.0;
+constexpr double ExpUnderflowBound = -746.0;
+
 constexpr double ExpCoreError = 0x1p-74;
 // The bounds on |lo| of the two steps' results (ScaledDoubleDouble), for
 // the rounding test's margin (RoundScaled below): ExpCore's result is
@@ -174,8 +181,9 @@ inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
 // by 2^k, so hi + lo is rounded unscaled and then scaled exactly, overflow
 // included (an infinity exactly when the rounded value reaches 2^1024).
 // The ends hi + (lo -+ e) are as RoundsSafely's (double_double.h), whose
-// offset e = err + 2^-50 (|lo| + err) covers the rounding of the ends' low
-// sums; here e = err + 2^-50 (lowBound + err), no smaller, which the
+// offset e = err + RoundingTestMargin (|lo| + err) covers the rounding of
+// the ends' low sums; here e = err + RoundingTestMargin (lowBound + err),
+// no smaller, which the
 // compiler folds when err and lowBound are constants (Exp's steps).
 // Below 2^-1022 the grid is 2^-1074 whatever v's size: adding c, the image
 // of 2^-1022, brings hi + lo into [c, 2c), whose grid is the image of
@@ -183,11 +191,10 @@ inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
 // subnormal grid.
 inline bool RoundScaled(double hi, double lo, double err, double lowBound, int k, double& result) {
     using binary64::MinNormalExponent, binary64::PowerOfTwo, binary64::ScaleByPowerOfTwo;
-    constexpr double LowSumsMargin = 0x1p-50;
     // With hi >= 1/2, every k above MinNormalExponent gives a normal v.
     double c = k > MinNormalExponent ? 0.0 : PowerOfTwo(MinNormalExponent - k);
     if (k > MinNormalExponent || hi + lo >= c) {
-        double e = err + LowSumsMargin * (lowBound + err);
+        double e = err + RoundingTestMargin * (lowBound + err);
         double low = hi + (lo - e);
         double high = hi + (lo + e);
         if (low != high) return false;
@@ -196,9 +203,11 @@ inline bool RoundScaled(double hi, double lo, double err, double lowBound, int k
     }
     DoubleDouble biased = TwoSum(c, hi);
     double low = biased.lo + lo;
-    // The sum low is rounded itself, by at most 2^-53 |low|.
+    // The sum low is rounded itself, by at most 2^-53 |low|: LowSumRounding
+    // covers it twice.
+    constexpr double LowSumRounding = 0x1p-52;
     double rounded;
-    if (!RoundsSafely(biased.hi, low, err + 0x1p-52 * std::fabs(low), rounded)) return false;
+    if (!RoundsSafely(biased.hi, low, err + LowSumRounding * std::fabs(low), rounded)) return false;
     result = ScaleByPowerOfTwo(rounded - c, k);  // rounded - c is exact: rounded is in [c, 2c]
     return true;
 }

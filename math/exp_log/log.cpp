@@ -16,34 +16,48 @@ inline namespace CRMATH_PATH {
 
 namespace {
 
-// The precise step's relative error: within 2^-70.2 in general (log_core.h), with
-// a margin; much less for x near 1, where the exponent and the table entry
-// are 0, log(x) = log1p(t) with t = x - 1 exactly (a single double), no
-// rounding in the combination, and the errors Log1pPrecise states relative to
-// t shrink with t^2:
+// The precise step's relative error: Log1pPreciseError times MaxTOverLog
+// and LogCombinationError (log_core.h), within 2^-70.2 in general, with a
+// margin: LogPreciseError. Much less for x near 1, where the exponent and
+// the table entry are 0, log(x) = log1p(t) with t = x - 1 exactly (a single
+// double), no rounding in the combination, and the errors Log1pPrecise
+// states relative to t shrink with t^2:
 // (2^-51.4 t^2 + 2^-102) |t| (its tail's error and the truncation are
 // below 2^-52.4 t^2 |t| and 2^-57 t^2 |t|, its low sums' roundings below
-// 2^-52.6 t^2 |t| + 2^-103 |t|). Such x are common in practice, and their
-// logarithms are often close to a midpoint by about t^2/3 relative, which
-// the general bound could not resolve.
+// 2^-52.6 t^2 |t| + 2^-103 |t|): NearOneSquareError t^2 + NearOneFloor,
+// taken at the bounds on |t| below. Such x are common in practice, and
+// their logarithms are often close to a midpoint by about t^2/3 relative,
+// which the general bound could not resolve.
+constexpr double LogPreciseError = 0x1p-69;
+static_assert(explog::MaxTOverLog * explog::Log1pPreciseError + explog::LogCombinationError < LogPreciseError);
+constexpr double NearOneSquareError = 0x1.85p-52;  // 2^-51.4, rounded up
+constexpr double NearOneFloor = 0x1p-102;
+constexpr double NearOneTiny = 0x1p-30;  // |t| below it: NearOneTinyError
+constexpr double NearOneTinyError = 0x1p-98;
+static_assert(NearOneSquareError * NearOneTiny * NearOneTiny + NearOneFloor < NearOneTinyError);
+constexpr double NearOneSmall = 0x1p-20;  // |t| below it: NearOneSmallError
+constexpr double NearOneSmallError = 0x1p-88;
+static_assert(NearOneSquareError * NearOneSmall * NearOneSmall + NearOneFloor < NearOneSmallError);
+
 double LogError(const explog::LogReduction& reduction) {
     double size = reduction.exponent == 0 && reduction.entry->logHi == 0.0 ? std::fabs(reduction.t.hi) : 1.0;
-    if (size < 0x1p-30) return 0x1p-98;  // 2^-51.4 2^-60 + 2^-102, with a margin
-    if (size < 0x1p-20) return 0x1p-88;  // 2^-51.4 2^-40 + 2^-102, with a margin
-    return 0x1p-69;
+    if (size < NearOneTiny) return NearOneTinyError;
+    if (size < NearOneSmall) return NearOneSmallError;
+    return LogPreciseError;
 }
 
-// The quick first step's relative error: Log1pQuick's 2^-60.9 |t| with
-// |t| <= 1.01 |log x| and the combination's 2^-83 (log_core.h), 2^-60.88
-// in all; 2^-60 leaves a factor of 1.8.
+// The quick first step's relative error: Log1pQuickError (2^-60.9 |t|) times
+// MaxTOverLog and LogCombinationError (log_core.h), 2^-60.88 in all; 2^-60
+// leaves a factor of 1.8.
 constexpr double LogQuickError = 0x1p-60;
+static_assert(explog::MaxTOverLog * explog::Log1pQuickError + explog::LogCombinationError < LogQuickError);
 
 // Log10 adds the product by 1/ln 10: the constant's 2^-109 and the
 // double-double product's 7 2^-106 (double_double.h).
 constexpr double Log10ProductError = 0x1p-103;
 // The quick step of Log10 multiplies the combination before its
 // normalisation, whose low part may reach 2^-33 of the high one
-// (log_core.h): the product's low terms then round at that size, by
+// (UnnormalisedLogLow): the product's low terms then round at that size, by
 // 2^-86 relative each, three of them, 2^-84 in all with the rest.
 constexpr double Log10QuickProductError = 0x1p-84;
 

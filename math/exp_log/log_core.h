@@ -20,9 +20,10 @@
 // 2^-33 |log x|, the table's low part where e = 0): 2^-84.4 relative;
 // e Ln2Lo rounds by 2^-85 and
 // Ln2Hi + Ln2Lo misses ln 2 by 2^-96, times |e| <= 1075, where
-// |log x| >= 0.34: 2^-83 relative. The relative error of log1p(t) is the
-// polynomial's, stated with each below, and since |log1p(t)| <= 2 |log x|
-// it adds at most twice that to log x.
+// |log x| >= 0.34: 2^-83 relative, LogCombinationError. The error of
+// log1p(t) is the polynomial's, stated with each below relative to |t|, and
+// since |t| <= 1.0102 |log x| (MaxTOverLog; |log x| >= 0.99 |t|, above) it
+// adds at most that factor times it to log x.
 //
 // Both builds (double_double.h): the FMA build fuses products into the
 // sums that follow them (MultiplyAdd), each a single rounding where the
@@ -38,6 +39,11 @@
 
 namespace crmath::explog {
 inline namespace CRMATH_PATH {
+
+// The combination's relative error, and the factor that takes an error
+// relative to |t| to one relative to |log x| (see above).
+constexpr double LogCombinationError = 0x1p-83;
+constexpr double MaxTOverLog = 1.0102;  // 1/0.99, rounded up
 
 struct LogReduction {
     int exponent;           // e, raised by one for the halved points
@@ -111,7 +117,7 @@ inline DoubleDouble CombineLog(const LogReduction& reduction, DoubleDouble log1p
     return FastTwoSum(sum.hi, sum.lo);
 }
 
-// log1p(t) to 2^-60.9 |t|, the quick first step of Log, Log10 and Pow:
+// log1p(t) to 2^-60.9 |t| (Log1pQuickError), the quick first step of Log, Log10 and Pow:
 // t + t^2 q(t), q the Taylor polynomial of (log1p(t) - t)/t^2 to t^5 (the
 // series stops at t^7, leaving below |t|^8/8 (1 + 2|t|) <= 2^-66 |t|), in
 // doubles. q, near -1/2, errs by 2^-52.9 relative (its three last sums
@@ -120,6 +126,8 @@ inline DoubleDouble CombineLog(const LogReduction& reduction, DoubleDouble log1p
 // 2^-61.4 |t|; its sum with the first-order terms of t.lo rounds once, by
 // 2^-63 |t|: 2^-60.94 |t| in all. The sum is normalised so that
 // CombineLog's low sums round at the size of an ulp.
+constexpr double Log1pQuickError = 0x1.13p-61;  // 2^-60.9, rounded up
+
 inline DoubleDouble Log1pQuick(DoubleDouble t) {
     constexpr double C3 = 1.0 / 3, C4 = -1.0 / 4, C5 = 1.0 / 5, C6 = -1.0 / 6, C7 = 1.0 / 7;
     double t2 = t.hi * t.hi;
@@ -128,13 +136,15 @@ inline DoubleDouble Log1pQuick(DoubleDouble t) {
     return FastTwoSum(t.hi, MultiplyAdd(t2, q, MultiplyAdd(-t.hi, t.lo, t.lo)));
 }
 
-// log1p(t) to 2^-70.3 relative, the second step of Log and Log10 and the
+// log1p(t) to 2^-70.3 |t| (Log1pPreciseError), the second step of Log and Log10 and the
 // first of Pow:
 // t - t^2/2 + t^3 (1/3 - t/4 + ... - t^5/8), with t^2/2 exact from TwoSquare
 // and the rest in doubles. The series stops at t^8: |t|^8/9 < 2^-75.1
 // relative; the tail, at most |t|^3/3 (2^-18.5 |t|), carries 5 roundings and
 // 1/3's own (2^-50.8 relative): 2^-70.4 relative to t; the cross terms of
 // t.lo are kept to first order (t.lo^2 and t.lo t^3 are below 2^-106).
+constexpr double Log1pPreciseError = 0x1.a0p-71;  // 2^-70.3, rounded up
+
 inline DoubleDouble Log1pPrecise(DoubleDouble t) {
     constexpr double C3 = 1.0 / 3, C4 = -1.0 / 4, C5 = 1.0 / 5, C6 = -1.0 / 6, C7 = 1.0 / 7, C8 = -1.0 / 8;
     DoubleDouble square = TwoSquare(t.hi);
@@ -149,13 +159,15 @@ inline DoubleDouble Log1pPrecise(DoubleDouble t) {
     return {head.hi, head.lo + low};
 }
 
-// log1p(t) to 2^-78 relative, for Pow, whose exponent y log(x) carries the
+// log1p(t) to 2^-78 |t| (Log1pVeryPreciseError), for Pow, whose exponent y log(x) carries the
 // logarithm's error times |y log x| <= 746: as Log1pPrecise, with t^3/3 formed
 // exactly enough (TwoSquare of t, TwoProduct of t by 1/3 as a
 // double-double, TwoProduct of the two, the neglected low products below
 // 2^-104 relative) and the doubles' tail starting at -t^4/4 (2^-29 |t|,
 // 5 roundings: 2^-79.7 relative); the series stops at t^9, leaving
 // |t|^9/10 < 2^-84.3 relative; the low sums round by at most 2^-80.
+constexpr double Log1pVeryPreciseError = 0x1p-78;
+
 inline DoubleDouble Log1pVeryPrecise(DoubleDouble t) {
     constexpr double C4 = -1.0 / 4, C5 = 1.0 / 5, C6 = -1.0 / 6, C7 = 1.0 / 7, C8 = -1.0 / 8, C9 = 1.0 / 9;
     // t^2 and t/3 side by side, then their product: a shorter chain than
@@ -183,7 +195,7 @@ inline DoubleDouble Log1pVeryPrecise(DoubleDouble t) {
 // where |lo| <= lowRatio |hi| with lowRatio <= 2^-30 (2^-53 when hi + lo
 // is normalised). Stores the double nearest v and returns true when every
 // number of that interval rounds alike, as RoundsSafely does, whose end
-// offset e must reach maxError + 2^-50 (|lo| + maxError) to cover the
+// offset e must reach maxError + RoundingTestMargin (|lo| + maxError) to cover the
 // rounding of the ends' low sums. Here
 // maxError = relError |v| <= relError (1 + 2^-29.9) |hi| (|v| <=
 // |hi| (1 + lowRatio) / (1 - relError)) and 2^-50 |lo| <= 2^-50 lowRatio |hi|,
@@ -195,7 +207,7 @@ inline DoubleDouble Log1pVeryPrecise(DoubleDouble t) {
 // test, whether they round alike, is the same (no |hi| at run time).
 inline bool RoundsSafelyRelative(double hi, double lo, double relError, double lowRatio, double& result) {
     constexpr double Margin = 1.0 + 0x1p-28;
-    constexpr double LowPartMargin = 0x1p-49;
+    constexpr double LowPartMargin = 2 * RoundingTestMargin;
     double e = hi * (relError * Margin + LowPartMargin * lowRatio);
     double low = hi + (lo - e);
     double high = hi + (lo + e);

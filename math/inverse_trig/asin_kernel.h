@@ -19,7 +19,8 @@
 // to a double u, its square 3u, the polynomial 3u (its first coefficient
 // rounded, and its value within a factor 1.3 of a_2 or, for i = 0, of
 // d/6; above 1/2 within 1.005 of a_2), the product u and the last sums 2u:
-// below 10u of |tail|, which the bound takes from this evaluation's tail.
+// below 10u of |tail| (AsinTailError), which the bound takes from this
+// evaluation's tail; the rest is AsinOtherError.
 // |tail| is at most 2^-17.4 asin z, so the bound is at most 2^-67.1 of it,
 // and usually much less.
 //
@@ -40,6 +41,12 @@ namespace crmath {
 inline namespace CRMATH_PATH {
 
 namespace detail {
+
+// The bounds above: 10u of |tail|, and 2^-75 of |v| taken of |sum.hi| >=
+// |v| / 1.0001.
+constexpr double AsinTailError = 0x1.4p-50;
+constexpr double AsinOtherError = 0x1.0007p-75;
+static_assert(AsinTailError >= 10 * 0x1p-53 && AsinOtherError >= 0x1p-75 * 1.0001);
 
 // z's nearest point c of a grid and that point's table row.
 struct AsinTablePoint {
@@ -98,8 +105,7 @@ inline AsinTablePoint RegionTablePoint(double x) {
     // above 1/2, |a_1 d| is below 2^-7.8 asin c (mpmath, as above).
     DoubleDouble sum = FastTwoSum(row[0], product.hi);
     DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + productLo) + row[1]) + tail);
-    // 10u |tail| and 2^-75 |v| (of |sum.hi| >= |v| / 1.0001).
-    double error = 0x1.4p-50 * std::fabs(tail) + 0x1.0007p-75 * std::fabs(sum.hi);
+    double error = AsinTailError * std::fabs(tail) + AsinOtherError * std::fabs(sum.hi);
     return {v, error};
 }
 

@@ -68,6 +68,12 @@ inline DoubleDouble PlusScaled(DoubleDouble a, double c, DoubleDouble b) {
 // x r, 7u (PlusAtanOfQuotient).
 constexpr double CorrectionAtHigh = 0x1.cp-52;
 constexpr double CorrectionAtEstimate = 0x1.cp-51;
+static_assert(CorrectionAtHigh >= 3.5 * 0x1p-53 && CorrectionAtEstimate >= 7 * 0x1p-53);
+// The rest, 2^-83 of |v|, taken of |sum.hi| >= |v| / 1.0001.
+constexpr double AtanOtherError = 0x1.0007p-83;
+static_assert(AtanOtherError >= 0x1p-83 * 1.0001);
+// pi/2 - t for atan above 2^8: pi/2's 2^-107 and the sum's 3u^2 of pi/2.
+constexpr double HalfPiMinusAtanError = 0x1p-104;
 
 // base + atan(u) = base + u + t^3 P(t^2) for |u| <= 2^-8 (a hair more) and
 // base = 0 or |base| >= 2^-7 > |u|, the correction evaluated at t = u.hi
@@ -79,7 +85,7 @@ inline BoundedValue PlusAtanOfSmall(DoubleDouble base, DoubleDouble u, double t,
     double correction = t * q * MultiplyAdd(q, MultiplyAdd(q, MultiplyAdd(q, A9, A7), A5), A3);
     DoubleDouble sum = FastTwoSum(base.hi, u.hi);  // exact, as |u| < |base|
     DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + u.lo) + base.lo) + correction);
-    double error = correctionBound * std::fabs(t) * q + 0x1.0007p-83 * std::fabs(sum.hi);
+    double error = correctionBound * std::fabs(t) * q + AtanOtherError * std::fabs(sum.hi);
     return {v, error};
 }
 
@@ -145,7 +151,7 @@ inline BoundedValue AtanOfAboveOne(double y) {
     using namespace detail;
     if (y < AtanAboveOneTableLimit) return AtanByTableAboveOne(y);
     BoundedValue t = PlusAtanOfQuotient({0.0, 0.0}, 1.0, {y, 0.0}, 1.0 / y);
-    return {SubtractSmaller(trig::HalfPi, t.v), t.error + 0x1p-104};
+    return {SubtractSmaller(trig::HalfPi, t.v), t.error + HalfPiMinusAtanError};
 }
 
 }  // namespace CRMATH_PATH

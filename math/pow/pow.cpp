@@ -162,20 +162,21 @@ bool ExactWholePower(double x, double y, double& result) {
 // bounds below, so the result is an infinity or zero by the signs alone.
 constexpr double HugeExponent = 0x1p64;
 
-// e^z overflows past 709.79 and underflows to zero below -745.14 (exp.cpp);
-// the same bounds with a margin.
-constexpr double OverflowBound = 710.0;
-constexpr double UnderflowBound = -746.0;
+using explog::ExpOverflowBound, explog::ExpUnderflowBound;
 
 // z = y log(ax) as a double-double: one exact TwoProduct and one rounded
-// low product with its sum (2^-85 relative, log.lo being at most
-// 2^-33 |log.hi| unnormalised, log_core.h; 2^-104 for a normalised log; an
+// low product with its sum (2^-85 relative, ExponentProductError, log.lo being at most
+// 2^-33 |log.hi| unnormalised, UnnormalisedLogLow; 2^-104 for a normalised log,
+// NormalisedExponentProductError; an
 // underflowing TwoProduct, |z| < 2^-969, errs by 2^-1074, far below the
 // rest). Not normalised, which would put the low part on the path to the
 // high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <=
 // 2^-33 |z| <= 2^-23 from the unnormalised logarithm of the quick step and
 // |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others.
 // The FMA build rounds the low product and its sum once (MultiplyAdd).
+constexpr double ExponentProductError = 0x1p-85;
+constexpr double NormalisedExponentProductError = 0x1p-104;
+
 DoubleDouble Exponent(double y, DoubleDouble log) {
     DoubleDouble z = TwoProduct(y, log.hi);
     return {z.hi, MultiplyAdd(y, log.lo, z.lo)};
@@ -188,7 +189,7 @@ DoubleDouble Exponent(double y, DoubleDouble log) {
 // precise one's branches.
 template <bool Precise>
 bool RoundsExp(DoubleDouble z, double zError, double& result) {
-    if (z.hi > OverflowBound || z.hi < UnderflowBound) {
+    if (z.hi > ExpOverflowBound || z.hi < ExpUnderflowBound) {
         result = z.hi > 0.0 ? Infinity : 0.0;
         return true;
     }
@@ -203,30 +204,46 @@ bool RoundsExp(DoubleDouble z, double zError, double& result) {
 // steps of growing precision that share the logarithm's reduction.
 //
 // An error of dz in z scales e^z by e^dz, an error of at most 1.01 |dz| M
-// against M < 2, so 2.02 |dz| is added to the exponential's own error.
-// - Log1pQuick's logarithm errs by at most 2^-60.9 |t| (log_core.h; t is
-//   the reduced argument, |t| <= 2^-9 + 2^-26) plus the combination's
-//   2^-83 |log ax| and the product's 2^-85: |dz| <= 2^-60.9 |y t| +
-//   2^-82.6 |z|, small unless ax is
-//   near 1 (where |t| is near |log ax|) or y large. 1.5 2^-60 |y t.hi| +
-//   2^-71 is allowed, with Exp's quick step: the second term covers
-//   2.02 2^-82.6 |z| for every |z| <= 746 (2^-72.0) that reaches the
-//   exponential, past which the result is certain anyway.
-// - Log1pPrecise's is within 2^-69 relative (log.cpp's bound), so
-//   |dz| <= 2^-69 |z|, and 2^-68 |z| is allowed, with Exp's quick step.
-// - Log1pVeryPrecise's is within 2^-76.9 relative (log_core.h: twice its
-//   2^-78 and the combination's 2^-83), so |dz| <= 2^-76.8 |z|, and
-//   2^-75 |z| is allowed, with ExpCore.
+// against M < 2, so ExpScale |dz| = 2.02 |dz| is added to the
+// exponential's own error. The logarithms' bounds are log_core.h's.
+// - Log1pQuick's logarithm errs by at most Log1pQuickError |t| (2^-60.9;
+//   t is the reduced argument, |t| <= 2^-9 + 2^-26) plus
+//   LogCombinationError |log ax| and ExponentProductError:
+//   |dz| <= 2^-60.9 |y t| + 2^-82.6 |z|, small unless ax is near 1 (where
+//   |t| is near |log ax|) or y large. PowQuickLogError |y t.hi| +
+//   PowQuickCombinationError is allowed, with Exp's quick step: the second
+//   term covers 2.02 2^-82.6 |z| for every |z| <= 746 (2^-72.0) that
+//   reaches the exponential, past which the result is certain anyway.
+// - Log1pPrecise's is within MaxTOverLog Log1pPreciseError +
+//   LogCombinationError (2^-70.2) relative, and the normalised product's
+//   NormalisedExponentProductError; PowPreciseExponentError |z| is allowed,
+//   with Exp's quick step.
+// - Log1pVeryPrecise's is within MaxTOverLog Log1pVeryPreciseError +
+//   LogCombinationError (2^-77.9) relative, with the product's;
+//   PowVeryPreciseExponentError |z| is allowed, with ExpCore.
+constexpr double ExpScale = 2.02;
+constexpr double PowQuickLogError = 0x1.8p-60;         // of |y t.hi|
+constexpr double PowQuickCombinationError = 0x1p-71;   // absolute
+constexpr double PowPreciseExponentError = 0x1p-68;    // of |z|
+constexpr double PowVeryPreciseExponentError = 0x1p-75;  // of |z|
+static_assert(ExpScale * explog::Log1pQuickError < PowQuickLogError);
+static_assert(ExpScale * (explog::LogCombinationError + ExponentProductError) * -ExpUnderflowBound <
+              PowQuickCombinationError);
+static_assert(ExpScale * (explog::MaxTOverLog * explog::Log1pPreciseError + explog::LogCombinationError +
+                          NormalisedExponentProductError) < PowPreciseExponentError);
+static_assert(ExpScale * (explog::MaxTOverLog * explog::Log1pVeryPreciseError + explog::LogCombinationError +
+                          NormalisedExponentProductError) < PowVeryPreciseExponentError);
+
 bool PowCore(double ax, double y, double& result) {
     constexpr auto CombineLog = explog::CombineLog;
     explog::LogReduction reduction = explog::ReduceLog(ax);
     DoubleDouble z = Exponent(y, explog::CombineLogUnnormalised(reduction, explog::Log1pQuick(reduction.t)));
-    double quickError = 0x1.8p-60 * std::fabs(y * reduction.t.hi) + 0x1p-71;
+    double quickError = PowQuickLogError * std::fabs(y * reduction.t.hi) + PowQuickCombinationError;
     if (RoundsExp<false>(z, quickError, result)) return true;
     z = Exponent(y, CombineLog(reduction, explog::Log1pPrecise(reduction.t)));
-    if (RoundsExp<false>(z, 0x1p-68 * std::fabs(z.hi), result)) return true;
+    if (RoundsExp<false>(z, PowPreciseExponentError * std::fabs(z.hi), result)) return true;
     z = Exponent(y, CombineLog(reduction, explog::Log1pVeryPrecise(reduction.t)));
-    return RoundsExp<true>(z, 0x1p-75 * std::fabs(z.hi), result);
+    return RoundsExp<true>(z, PowVeryPreciseExponentError * std::fabs(z.hi), result);
 }
 
 // A positive finite x other than 1 with a finite y of moderate size

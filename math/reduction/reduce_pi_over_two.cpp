@@ -81,7 +81,8 @@ DoubleDouble FractionToDouble(std::uint64_t f1, std::uint64_t f2, std::uint64_t 
 // (error 2^-192); as |x mod pi/2| > 2^-62 for every double (the published
 // searches for the worst cases of the reduction show it), its first word is
 // never zero, so the relative error is below 2^-169+64 + 2^-192+64 + 2^-105
-// (FractionToDouble) + 7u^2 + u^2 (the product by pi/2) < 2^-102.
+// (FractionToDouble) + 7u^2 + u^2 (the product by pi/2) < 2^-102,
+// PayneHanekError.
 
 bool PayneHanek(double x, ReducedAngle& out) {
     // x = m 2^e, m the 52 fraction bits with the implicit leading one (x is

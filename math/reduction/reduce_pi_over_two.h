@@ -23,10 +23,14 @@ struct ReducedAngle {
 };
 
 // Largest relative error of ReduceHalfPi's r, for every argument it
-// accepts: 2^-80 for Cody-Waite, 2^-102 for Payne-Hanek.
+// accepts: 2^-80 for Cody-Waite (CodyWaite below), PayneHanekError for
+// Payne-Hanek (reduce_pi_over_two.cpp).
 constexpr double ReductionError = 0x1p-80;
 
 namespace detail {
+
+constexpr double PayneHanekError = 0x1p-102;
+static_assert(PayneHanekError <= ReductionError);
 
 // Payne-Hanek for a positive finite x; false in the case that no double
 // reaches, a remainder too small for the bits carried.
@@ -37,6 +41,11 @@ bool PayneHanek(double x, ReducedAngle& out);
 constexpr double CodyWaiteLimit = 0x1p22;
 // Below this |r| the absolute error is no longer small relative to r.
 constexpr double CodyWaiteSmallest = 0x1p-40;
+// Cody-Waite's error, CodyWaiteAbsoluteError + CodyWaiteRelativeError |r|
+// (below), relative to |r| >= CodyWaiteSmallest.
+constexpr double CodyWaiteAbsoluteError = 0x1.6a1p-122;  // 2^-121.5, rounded up
+constexpr double CodyWaiteRelativeError = 0x1p-106;
+static_assert(CodyWaiteAbsoluteError / CodyWaiteSmallest + CodyWaiteRelativeError <= ReductionError);
 
 // x - k pi/2 for |x| < 2^22 by the four parts of pi/2 (trig_tables.h):
 // x - k HalfPi1 is exact (Sterbenz: k HalfPi1 is within a factor 2 of x),
@@ -45,7 +54,8 @@ constexpr double CodyWaiteSmallest = 0x1p-40;
 // rest: |k| |d| < 2^-125 for the part of pi/2 beyond the four, u |k
 // HalfPi4| < 2^-123.8 for that product, u |w.lo + k HalfPi4| < 2^-123.8
 // and u |s.lo - wLo| < 2^-123 + 2^-106 |r| for the last two sums: under
-// 2^-121.5 + 2^-106 |r|, which is under 2^-80 |r| for |r| >= 2^-40. r is
+// 2^-121.5 + 2^-106 |r| (CodyWaiteAbsoluteError, CodyWaiteRelativeError),
+// which is under 2^-80 |r| (ReductionError) for |r| >= 2^-40. r is
 // left as s.hi + (s.lo - wLo), |s.lo| <= ulp(s.hi)/2, |wLo| < 2^-61.9: the
 // kernel takes it so, and saves the renormalisation's latency.
 // Both builds alike: the FMA build's MultiplyAdd gives the same exact

@@ -24,9 +24,10 @@
 //   for i >= 1 (|v| >= 2^-9) where t.lo exceeds ulp(t.hi) (for i = 0 the
 //   cross term is exact, slope being 1 or 0); the polynomials' truncation,
 //   t^8/8! <= 2^-87 of |base| and t^9/9! < 2^-90 |t|: below 2^-85 |v|.
-// Its largest value, at i = 1 where |base| t^2 reaches 2^-18 |v|, is
-// 2^-66.8 |v|; for most arguments it is several bits smaller, and so is the
-// chance that the rounding test fails.
+// These three parts are SinCosBaseError, SinCosSlopeError and
+// SinCosTableError below. Its largest value, at i = 1 where |base| t^2
+// reaches 2^-18 |v|, is 2^-66.8 |v|; for most arguments it is several bits
+// smaller, and so is the chance that the rounding test fails.
 //
 // Both builds (double_double.h): the FMA build fuses products into the
 // sums that follow them (MultiplyAdd), each a single rounding where the
@@ -68,6 +69,13 @@ constexpr double C6 = -1.0 / 720.0;
 
 // 1 and -1, to give a value a sign by an exact product.
 constexpr double Signs[2] = {1.0, -1.0};
+
+// The bounds above: 4u of |base| t2, 1.25u of |t| t2, and 2^-85 of |v|.
+constexpr double SinCosBaseError = 0x1p-51;
+constexpr double SinCosSlopeError = 0x1.4p-53;
+constexpr double SinCosTableError = 0x1p-85;
+// |v| <= SumMargin |sum.hi|, as |lo| <= 2^-17 |v|.
+constexpr double SumMargin = 1.0001;
 
 }  // namespace detail
 
@@ -130,11 +138,10 @@ inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
     DoubleDouble sum = FastTwoSum(baseHi, product.hi);
     double corrections = MultiplyAdd(slopeHi, p.sinMinusT, baseHi * p.cosMinusOne);
     double lo = (((sum.lo + product.lo) + cross) + baseSign * base[1]) + corrections;
-    // 4u, 1.25u and 2^-85 of the bounds above, the last with the caller's
-    // relative error, both of |sum.hi| >= |v| / 1.0001 (|lo| <= 2^-17 |v|),
-    // which is known before v.
-    double relative = (0x1p-85 + extraRelativeError) * 1.0001;
-    double error = (0x1p-51 * base[0] + 0x1.4p-53 * std::fabs(p.tHi)) * p.t2 +
+    // The bounds above, the last with the caller's relative error, both of
+    // |sum.hi| >= |v| / SumMargin, which is known before v.
+    double relative = (SinCosTableError + extraRelativeError) * SumMargin;
+    double error = (SinCosBaseError * base[0] + SinCosSlopeError * std::fabs(p.tHi)) * p.t2 +
                    relative * std::fabs(sum.hi);
     return {FastTwoSum(sum.hi, lo), error};
 }

@@ -62,8 +62,10 @@ double Cos(double x) {
     if (IsNanOrInfinite(x)) return x - x;
     double result;
     if (std::fabs(x) < NearIdentityLimit) {
-        // cos x = 1 - x^2/2 + O(x^4), x^4 < 2^-104; x^2/2 rounded: 2^-105.
-        if (RoundsSafely(1.0, -0.5 * (x * x), 0x1p-100, result)) return result;
+        // cos x = 1 - x^2/2 + O(x^4), x^4 < 2^-104; x^2/2 rounded: 2^-105;
+        // CosNearZeroError covers both.
+        constexpr double CosNearZeroError = 0x1p-100;
+        if (RoundsSafely(1.0, -0.5 * (x * x), CosNearZeroError, result)) return result;
         return accurate::Cos(x);
     }
     ReducedAngle a;
