@@ -66,7 +66,7 @@ void ShiftLeftWide(uint32_t* w, int len, int k, uint32_t low) {
 
 }  // namespace
 
-BigFloat::BigFloat(int limbs) : limbs_(limbs), negative_(false), exponent_(0), mantissa_{} {}
+BigFloat::BigFloat(int limbs) : m_nLimbs(limbs), m_bNegative(false), m_nExponent(0), m_anMantissa{} {}
 
 BigFloat BigFloat::FromWide(const uint32_t* wide, int len, int scale, bool negative, int limbs) {
     BigFloat r(limbs);
@@ -74,9 +74,9 @@ BigFloat BigFloat::FromWide(const uint32_t* wide, int len, int scale, bool negat
     if (top < 0) return r;
     // The result keeps the 32 * limbs bits from the top one down.
     int low = top + 1 - 32 * limbs;
-    for (int i = 0; i < limbs; ++i) r.mantissa_[i] = BitsAt(wide, len, low + 32 * i);
-    r.negative_ = negative;
-    r.exponent_ = scale + top + 1;
+    for (int i = 0; i < limbs; ++i) r.m_anMantissa[i] = BitsAt(wide, len, low + 32 * i);
+    r.m_bNegative = negative;
+    r.m_nExponent = scale + top + 1;
     return r;
 }
 
@@ -94,48 +94,48 @@ BigFloat BigFloat::FromFraction(const uint32_t* words, int exponent, int limbs) 
 
 BigFloat BigFloat::Negated() const {
     BigFloat r = *this;
-    r.negative_ = !IsZero() && !negative_;
+    r.m_bNegative = !IsZero() && !m_bNegative;
     return r;
 }
 
 BigFloat BigFloat::Abs() const {
     BigFloat r = *this;
-    r.negative_ = false;
+    r.m_bNegative = false;
     return r;
 }
 
 BigFloat BigFloat::Scaled(int k) const {
     BigFloat r = *this;
-    if (!IsZero()) r.exponent_ += k;
+    if (!IsZero()) r.m_nExponent += k;
     return r;
 }
 
 bool BigFloat::Bit(int i) const {
-    if (i < 0 || i >= 32 * limbs_) return false;
-    return ((mantissa_[i / 32] >> (i % 32)) & 1) != 0;
+    if (i < 0 || i >= 32 * m_nLimbs) return false;
+    return ((m_anMantissa[i / 32] >> (i % 32)) & 1) != 0;
 }
 
 bool BigFloat::AnyBitBelow(int i) const {
     if (i <= 0) return false;
     int whole = i / 32;  // words entirely below bit i
-    for (int w = 0; w < whole && w < limbs_; ++w) {
-        if (mantissa_[w] != 0) return true;
+    for (int w = 0; w < whole && w < m_nLimbs; ++w) {
+        if (m_anMantissa[w] != 0) return true;
     }
     int partial = i % 32;
-    return partial != 0 && whole < limbs_ &&
-           (mantissa_[whole] & ((uint32_t{1} << partial) - 1)) != 0;
+    return partial != 0 && whole < m_nLimbs &&
+           (m_anMantissa[whole] & ((uint32_t{1} << partial) - 1)) != 0;
 }
 
 double BigFloat::ToDouble() const {
     constexpr double Infinity = std::numeric_limits<double>::infinity();
-    if (IsZero()) return negative_ ? -0.0 : 0.0;
-    int e = exponent_ - 1;  // |value| in [2^e, 2^(e+1))
-    if (e >= 1024) return negative_ ? -Infinity : Infinity;
+    if (IsZero()) return m_bNegative ? -0.0 : 0.0;
+    int e = m_nExponent - 1;  // |value| in [2^e, 2^(e+1))
+    if (e >= 1024) return m_bNegative ? -Infinity : Infinity;
     // The double's grid below 2^e: 53 bits for a normal result, and the
     // multiples of 2^-1074 below 2^-1022.
     int keep = e >= binary64::MinNormalExponent ? binary64::SignificandBits : e + binary64::IntegerScaleBias;
-    if (keep < 0) return negative_ ? -0.0 : 0.0;
-    int top = 32 * limbs_ - 1;
+    if (keep < 0) return m_bNegative ? -0.0 : 0.0;
+    int top = 32 * m_nLimbs - 1;
     uint64_t t = 0;
     for (int i = 0; i < keep; ++i) t = (t << 1) | (Bit(top - i) ? 1 : 0);
     int roundIndex = top - keep;
@@ -148,21 +148,21 @@ double BigFloat::ToDouble() const {
             t >>= 1;
             ++e;
         }
-        if (e > binary64::MaxExponent) return negative_ ? -Infinity : Infinity;
+        if (e > binary64::MaxExponent) return m_bNegative ? -Infinity : Infinity;
         bits = (static_cast<uint64_t>(e + binary64::ExponentBias) << binary64::FractionBits) |
                (t - binary64::ImplicitBit);
     } else {
         // t * 2^-1074; t == 2^52 is the smallest normal, encoded the same way.
         bits = t;
     }
-    if (negative_) bits |= binary64::SignBit;
+    if (m_bNegative) bits |= binary64::SignBit;
     return binary64::FromBits(bits);
 }
 
 int CompareMagnitude(const BigFloat& a, const BigFloat& b) {
     if (a.IsZero() || b.IsZero()) return (a.IsZero() ? 0 : 1) - (b.IsZero() ? 0 : 1);
-    if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
-    return CompareWide(a.mantissa_, b.mantissa_, a.limbs_);
+    if (a.m_nExponent != b.m_nExponent) return a.m_nExponent < b.m_nExponent ? -1 : 1;
+    return CompareWide(a.m_anMantissa, b.m_anMantissa, a.m_nLimbs);
 }
 
 BigFloat BigFloat::AddMagnitudes(const BigFloat& a, const BigFloat& b, bool subtract) {
@@ -171,12 +171,12 @@ BigFloat BigFloat::AddMagnitudes(const BigFloat& a, const BigFloat& b, bool subt
     // truncated there. When the shift is more than one bit the result is at
     // least |a|/2, so that truncation costs less than one unit of the
     // result's last place; a shift of at most one bit loses nothing.
-    int n = a.limbs_;
-    int d = a.exponent_ - b.exponent_;
+    int n = a.m_nLimbs;
+    int d = a.m_nExponent - b.m_nExponent;
     uint32_t x[MaxLimbs + 2] = {};
     uint32_t y[MaxLimbs + 2] = {};
-    for (int i = 0; i < n; ++i) x[i + 1] = a.mantissa_[i];
-    for (int i = 0; i <= n; ++i) y[i] = BitsAt(b.mantissa_, n, 32 * i - 32 + d);
+    for (int i = 0; i < n; ++i) x[i + 1] = a.m_anMantissa[i];
+    for (int i = 0; i <= n; ++i) y[i] = BitsAt(b.m_anMantissa, n, 32 * i - 32 + d);
     if (subtract) {
         SubtractWide(x, y, n + 2);
     } else {
@@ -187,7 +187,7 @@ BigFloat BigFloat::AddMagnitudes(const BigFloat& a, const BigFloat& b, bool subt
             carry = s >> 32;
         }
     }
-    return FromWide(x, n + 2, a.exponent_ - 32 * n - 32, a.negative_, n);
+    return FromWide(x, n + 2, a.m_nExponent - 32 * n - 32, a.m_bNegative, n);
 }
 
 BigFloat BigFloat::SignedSum(const BigFloat& a, const BigFloat& b, bool negateB) {
@@ -195,8 +195,8 @@ BigFloat BigFloat::SignedSum(const BigFloat& a, const BigFloat& b, bool negateB)
     if (a.IsZero()) return other;
     if (other.IsZero()) return a;
     int c = CompareMagnitude(a, other);
-    bool subtract = a.negative_ != other.negative_;
-    if (subtract && c == 0) return BigFloat(a.limbs_);
+    bool subtract = a.m_bNegative != other.m_bNegative;
+    if (subtract && c == 0) return BigFloat(a.m_nLimbs);
     return c >= 0 ? AddMagnitudes(a, other, subtract) : AddMagnitudes(other, a, subtract);
 }
 
@@ -205,52 +205,52 @@ BigFloat operator+(const BigFloat& a, const BigFloat& b) { return BigFloat::Sign
 BigFloat operator-(const BigFloat& a, const BigFloat& b) { return BigFloat::SignedSum(a, b, true); }
 
 BigFloat operator*(const BigFloat& a, const BigFloat& b) {
-    int n = a.limbs_;
+    int n = a.m_nLimbs;
     uint32_t w[WideLimbs] = {};
     for (int i = 0; i < n; ++i) {
         // (2^32 - 1)^2 + 2 (2^32 - 1) == 2^64 - 1: the sum cannot overflow.
         uint64_t carry = 0;
         for (int j = 0; j < n; ++j) {
-            uint64_t cur = uint64_t{a.mantissa_[i]} * b.mantissa_[j] + w[i + j] + carry;
+            uint64_t cur = uint64_t{a.m_anMantissa[i]} * b.m_anMantissa[j] + w[i + j] + carry;
             w[i + j] = static_cast<uint32_t>(cur);
             carry = cur >> 32;
         }
         w[i + n] = static_cast<uint32_t>(carry);
     }
-    return BigFloat::FromWide(w, 2 * n, a.exponent_ + b.exponent_ - 64 * n,
-                              a.negative_ != b.negative_, n);
+    return BigFloat::FromWide(w, 2 * n, a.m_nExponent + b.m_nExponent - 64 * n,
+                              a.m_bNegative != b.m_bNegative, n);
 }
 
 BigFloat MultiplySmall(const BigFloat& a, uint32_t c) {
-    int n = a.limbs_;
+    int n = a.m_nLimbs;
     uint32_t w[MaxLimbs + 1] = {};
     uint64_t carry = 0;
     for (int i = 0; i < n; ++i) {
-        uint64_t cur = uint64_t{a.mantissa_[i]} * c + carry;
+        uint64_t cur = uint64_t{a.m_anMantissa[i]} * c + carry;
         w[i] = static_cast<uint32_t>(cur);
         carry = cur >> 32;
     }
     w[n] = static_cast<uint32_t>(carry);
-    return BigFloat::FromWide(w, n + 1, a.exponent_ - 32 * n, a.negative_, n);
+    return BigFloat::FromWide(w, n + 1, a.m_nExponent - 32 * n, a.m_bNegative, n);
 }
 
 BigFloat DivideSmall(const BigFloat& a, uint32_t c) {
-    int n = a.limbs_;
+    int n = a.m_nLimbs;
     if (c == 0) return BigFloat(n);
     // The dividend with two zero words below it, so that the quotient keeps
     // at least 32 n + 32 bits before its truncation to n words.
     uint32_t q[MaxLimbs + 2] = {};
     uint64_t rest = 0;
     for (int i = n + 1; i >= 0; --i) {
-        uint64_t cur = (rest << 32) | (i >= 2 ? a.mantissa_[i - 2] : 0);
+        uint64_t cur = (rest << 32) | (i >= 2 ? a.m_anMantissa[i - 2] : 0);
         q[i] = static_cast<uint32_t>(cur / c);
         rest = cur % c;
     }
-    return BigFloat::FromWide(q, n + 2, a.exponent_ - 32 * n - 64, a.negative_, n);
+    return BigFloat::FromWide(q, n + 2, a.m_nExponent - 32 * n - 64, a.m_bNegative, n);
 }
 
 BigFloat operator/(const BigFloat& a, const BigFloat& b) {
-    int n = a.limbs_;
+    int n = a.m_nLimbs;
     if (b.IsZero() || a.IsZero()) return BigFloat(n);
     // Restoring division, one bit at a time: q = floor(A 2^(32n+1) / B) for
     // the magnitudes' integers A and B, 32 n + 1 or 32 n + 2 bits since
@@ -259,8 +259,8 @@ BigFloat operator/(const BigFloat& a, const BigFloat& b) {
     uint32_t divisor[MaxLimbs + 1] = {};
     uint32_t q[MaxLimbs + 1] = {};
     for (int i = 0; i < n; ++i) {
-        rest[i] = a.mantissa_[i];
-        divisor[i] = b.mantissa_[i];
+        rest[i] = a.m_anMantissa[i];
+        divisor[i] = b.m_anMantissa[i];
     }
     for (int i = 32 * n + 1; i >= 0; --i) {
         if (CompareWide(rest, divisor, n + 1) >= 0) {
@@ -269,21 +269,21 @@ BigFloat operator/(const BigFloat& a, const BigFloat& b) {
         }
         ShiftLeftWide(rest, n + 1, 1, 0);
     }
-    return BigFloat::FromWide(q, n + 1, a.exponent_ - b.exponent_ - 32 * n - 1,
-                              a.negative_ != b.negative_, n);
+    return BigFloat::FromWide(q, n + 1, a.m_nExponent - b.m_nExponent - 32 * n - 1,
+                              a.m_bNegative != b.m_bNegative, n);
 }
 
 BigFloat Sqrt(const BigFloat& a) {
-    int n = a.limbs_;
-    if (a.IsZero() || a.negative_) return BigFloat(n);
+    int n = a.m_nLimbs;
+    if (a.IsZero() || a.m_bNegative) return BigFloat(n);
     // a == A 2^e with e == exponent - 32 n. The integer N = A 2^(32n + t),
     // t in {0, 1} making e - 32 n - t even, has at least 64 n - 1 bits, so
     // its integer square root has at least 32 n: sqrt(a) == sqrt(N) *
     // 2^((e - 32 n - t) / 2).
-    int e = a.exponent_ - 32 * n;
+    int e = a.m_nExponent - 32 * n;
     int t = e & 1;
     uint32_t wide[2 * MaxLimbs + 1] = {};
-    for (int i = 0; i < n; ++i) wide[n + i] = a.mantissa_[i];
+    for (int i = 0; i < n; ++i) wide[n + i] = a.m_anMantissa[i];
     if (t != 0) ShiftLeftWide(wide, 2 * n + 1, 1, 0);
     // Digit-by-digit square root, two bits of N at a time from the top:
     // root and rest keep rest <= 2 root, well inside n + 2 words.

@@ -37,11 +37,11 @@ public:
     // math/constants.h), truncated to the precision.
     static BigFloat FromFraction(const std::uint32_t* words, int exponent, int limbs);
 
-    int Limbs() const { return limbs_; }
-    bool IsZero() const { return mantissa_[limbs_ - 1] == 0; }
-    bool IsNegative() const { return negative_; }
+    int Limbs() const { return m_nLimbs; }
+    bool IsZero() const { return m_anMantissa[m_nLimbs - 1] == 0; }
+    bool IsNegative() const { return m_bNegative; }
     // The e with |value| in [2^(e-1), 2^e); meaningless for zero.
-    int Exponent() const { return exponent_; }
+    int Exponent() const { return m_nExponent; }
 
     BigFloat Negated() const;
     BigFloat Abs() const;
@@ -74,10 +74,10 @@ private:
     // Whether any bit below bit i is set (none for i <= 0).
     bool AnyBitBelow(int i) const;
 
-    int limbs_;
-    bool negative_;
-    int exponent_;
-    std::uint32_t mantissa_[MaxLimbs];  // least significant word first
+    int m_nLimbs;
+    bool m_bNegative;
+    int m_nExponent;
+    std::uint32_t m_anMantissa[MaxLimbs];  // least significant word first
 };
 
 // Ziv's rounding test in multi-precision: the exact value lies within
