@@ -34,7 +34,7 @@ public:
     static BigFloat FromWide(const std::uint32_t* wide, int len, int scale, bool negative,
                              int limbs);
     // 0.words * 2^exponent for words most significant first (the layout of
-    // math/constants.h), truncated to the precision.
+    // math/accurate/constants.h), truncated to the precision.
     static BigFloat FromFraction(const std::uint32_t* words, int exponent, int limbs);
 
     int Limbs() const { return m_nLimbs; }
