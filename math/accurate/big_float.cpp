@@ -130,7 +130,7 @@ double BigFloat::ToDouble() const {
     constexpr double Infinity = std::numeric_limits<double>::infinity();
     if (IsZero()) return m_bNegative ? -0.0 : 0.0;
     int e = m_nExponent - 1;  // |value| in [2^e, 2^(e+1))
-    if (e >= 1024) return m_bNegative ? -Infinity : Infinity;
+    if (e > binary64::MaxExponent) return m_bNegative ? -Infinity : Infinity;
     // The double's grid below 2^e: 53 bits for a normal result, and the
     // multiples of 2^-1074 below 2^-1022.
     int keep = e >= binary64::MinNormalExponent ? binary64::SignificandBits : e + binary64::IntegerScaleBias;

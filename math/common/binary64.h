@@ -39,6 +39,8 @@ namespace binary64 {
 // Layout.
 constexpr int FractionBits = 52;
 constexpr int SignificandBits = FractionBits + 1;  // with the implicit bit
+// u, the unit roundoff: half an ulp of 1, the relative error of one rounding.
+constexpr double UnitRoundoff = 0x1p-53;
 constexpr int ExponentBias = 1023;
 constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t MagnitudeMask = ~SignBit;  // all but the sign bit

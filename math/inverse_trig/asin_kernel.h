@@ -46,7 +46,7 @@ namespace detail {
 // |v| / 1.0001.
 constexpr double AsinTailError = 0x1.4p-50;
 constexpr double AsinOtherError = 0x1.0007p-75;
-static_assert(AsinTailError >= 10 * 0x1p-53 && AsinOtherError >= 0x1p-75 * 1.0001);
+static_assert(AsinTailError >= 10 * binary64::UnitRoundoff && AsinOtherError >= 0x1p-75 * 1.0001);
 
 // z's nearest point c of a grid and that point's table row.
 struct AsinTablePoint {

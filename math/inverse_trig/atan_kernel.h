@@ -68,7 +68,7 @@ inline DoubleDouble PlusScaled(DoubleDouble a, double c, DoubleDouble b) {
 // x r, 7u (PlusAtanOfQuotient).
 constexpr double CorrectionAtHigh = 0x1.cp-52;
 constexpr double CorrectionAtEstimate = 0x1.cp-51;
-static_assert(CorrectionAtHigh >= 3.5 * 0x1p-53 && CorrectionAtEstimate >= 7 * 0x1p-53);
+static_assert(CorrectionAtHigh >= 3.5 * binary64::UnitRoundoff && CorrectionAtEstimate >= 7 * binary64::UnitRoundoff);
 // The rest, 2^-83 of |v|, taken of |sum.hi| >= |v| / 1.0001.
 constexpr double AtanOtherError = 0x1.0007p-83;
 static_assert(AtanOtherError >= 0x1p-83 * 1.0001);

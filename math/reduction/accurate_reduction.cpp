@@ -88,7 +88,7 @@ bool ReduceQuadrant(double x, int limbs, BigFloat& r, int& quadrant) {
     int q = significand.e;
     int w = 32 * limbs;
     int first = 1 + std::max(0, (q - 2) / 32);
-    int last = std::min(constants::Words, (q + 53 + w + ReductionGuardBits + 31) / 32);
+    int last = std::min(constants::Words, (q + binary64::SignificandBits + w + ReductionGuardBits + 31) / 32);
     int len = last - first + 1;
     uint32_t window[WindowCapacity];
     for (int i = 0; i < len; ++i) window[i] = constants::TwoOverPi[last - 1 - i];
@@ -101,7 +101,7 @@ bool ReduceQuadrant(double x, int limbs, BigFloat& r, int& quadrant) {
     LowBits(a, len + 2, s, upper);
     BigFloat f = BigFloat::FromWide(a, len + 2, -s, upper, limbs);
     // f's relative error must stay below 2^-(W + 2).
-    if (f.IsZero() || 53 - s - (f.Exponent() - 1) > -w - 2) return false;
+    if (f.IsZero() || binary64::SignificandBits - s - (f.Exponent() - 1) > -w - 2) return false;
     r = f * PiOverTwo(limbs);
     if (x < 0) {
         r = r.Negated();

@@ -73,6 +73,7 @@ constexpr double Signs[2] = {1.0, -1.0};
 // The bounds above: 4u of |base| t2, 1.25u of |t| t2, and 2^-85 of |v|.
 constexpr double SinCosBaseError = 0x1p-51;
 constexpr double SinCosSlopeError = 0x1.4p-53;
+static_assert(SinCosBaseError == 4 * binary64::UnitRoundoff && SinCosSlopeError == 1.25 * binary64::UnitRoundoff);
 constexpr double SinCosTableError = 0x1p-85;
 // |v| <= SumMargin |sum.hi|, as |lo| <= 2^-17 |v|.
 constexpr double SumMargin = 1.0001;
