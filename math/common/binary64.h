@@ -89,6 +89,12 @@ inline IntegerSignificand DecomposeInteger(double x) {
     return {fraction | ImplicitBit, biased - IntegerScaleBias};
 }
 
+// The same for a normal x, without the test for subnormals.
+inline IntegerSignificand DecomposeNormal(double x) {
+    std::uint64_t bits = Bits(x);
+    return {(bits & FractionMask) | ImplicitBit, BiasedExponent(bits) - IntegerScaleBias};
+}
+
 // Powers of two.
 
 // 2^k for k in [MinNormalExponent, MaxExponent], built from its bits.
@@ -132,7 +138,8 @@ struct NearestInteger {
 
 inline NearestInteger RoundToInteger(double x) {
     double shifted = x + RoundingShift;
-    return {shifted - RoundingShift, Bits(shifted)};
+    std::uint64_t bits = Bits(shifted);
+    return {shifted - RoundingShift, bits};
 }
 
 }  // namespace binary64

@@ -93,9 +93,11 @@ struct ExpStep {
 };
 
 inline ExpStep NearestExpStep(double x) {
-    // n in the sum's low bits, negative ones in two's complement.
-    binary64::NearestInteger n = binary64::RoundToInteger(x * ExpStepInverse);
-    return {n.value, static_cast<std::int32_t>(static_cast<std::uint32_t>(n.bits))};
+    // RoundToInteger, spelt out: n in the sum's low bits, negative ones in
+    // two's complement.
+    double shifted = x * ExpStepInverse + binary64::RoundingShift;
+    auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(binary64::Bits(shifted)));
+    return {shifted - binary64::RoundingShift, index};
 }
 
 // FastTwoSum adds a = z.hi - n ExpStepHi and a small term b exactly

@@ -55,13 +55,15 @@ struct AsinTablePoint {
 };
 
 // Region 0 of the table, 128 points per unit (row i for c = i/128), for
-// z below 1/2 (+ 2^-52). z * 128 is rounded to the nearest integer by
-// RoundToInteger (a rounded z * 128 + 0.5 could pick i = 1 for z just below
-// 2^-8, where z - c would not be exact).
+// z below 1/2 (+ 2^-52). z * 128 is rounded to the nearest integer by the
+// sum with RoundingShift, as RoundToInteger does, spelt out here (a rounded
+// z * 128 + 0.5 could pick i = 1 for z just below 2^-8, where z - c would
+// not be exact).
 inline AsinTablePoint CoarseTablePoint(double z) {
     constexpr double Step = 128;
-    binary64::NearestInteger i = binary64::RoundToInteger(z * Step);
-    return {trig::AsinTable[i.bits & 0xff], i.value * (1.0 / Step)};  // i <= 64
+    double shifted = z * Step + binary64::RoundingShift;
+    auto i = static_cast<unsigned>(binary64::Bits(shifted) & 0xff);  // i <= 64
+    return {trig::AsinTable[i], (shifted - binary64::RoundingShift) * (1.0 / Step)};
 }
 
 // The point of x's region m (trig_tables.h), for 0 <= x <= 15/16: m is
@@ -75,10 +77,10 @@ inline AsinTablePoint RegionTablePoint(double x) {
     int k = CoarseExponent + m;
     double step = binary64::PowerOfTwo(k);
     double scale = binary64::PowerOfTwo(-k);
-    binary64::NearestInteger n = binary64::RoundToInteger(x * step);
-    auto j = static_cast<int>(n.bits & 0x7ff);  // j <= 960
+    double shifted = x * step + binary64::RoundingShift;
+    auto j = static_cast<int>(binary64::Bits(shifted) & 0x7ff);  // j <= 960
     int row = trig::AsinRegionRows * m + j - (1 << k) + (1 << CoarseExponent);
-    return {trig::AsinTable[row], n.value * scale};
+    return {trig::AsinTable[row], (shifted - binary64::RoundingShift) * scale};
 }
 
 // asin(z) from the table point p of z. Always in line, as are the two

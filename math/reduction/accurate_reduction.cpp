@@ -83,7 +83,7 @@ bool ReduceQuadrant(double x, int limbs, BigFloat& r, int& quadrant) {
         quadrant = 0;
         return true;
     }
-    binary64::IntegerSignificand significand = binary64::DecomposeInteger(x);  // |x| > pi/4 is normal
+    binary64::IntegerSignificand significand = binary64::DecomposeNormal(x);  // |x| > pi/4 is normal
     uint64_t m = significand.m;
     int q = significand.e;
     int w = 32 * limbs;

@@ -87,7 +87,7 @@ DoubleDouble FractionToDouble(std::uint64_t f1, std::uint64_t f2, std::uint64_t 
 bool PayneHanek(double x, ReducedAngle& out) {
     // x = m 2^e, m the 52 fraction bits with the implicit leading one (x is
     // normal here).
-    binary64::IntegerSignificand significand = binary64::DecomposeInteger(x);
+    binary64::IntegerSignificand significand = binary64::DecomposeNormal(x);
     int e = significand.e;
     std::uint64_t m = significand.m;
     int j0 = e >= 3 ? (e - 3) / 32 : 0;
