@@ -185,8 +185,8 @@ inline ScaledDoubleDouble ExpCore(const ExpReduction& reduction) {
 // The ends hi + (lo -+ e) are as RoundsSafely's (double_double.h), whose
 // offset e = err + RoundingTestMargin (|lo| + err) covers the rounding of
 // the ends' low sums; here e = err + RoundingTestMargin (lowBound + err),
-// no smaller, which the
-// compiler folds when err and lowBound are constants (Exp's steps).
+// no smaller, which the compiler folds when err and lowBound are constants
+// (Exp's steps).
 // Below 2^-1022 the grid is 2^-1074 whatever v's size: adding c, the image
 // of 2^-1022, brings hi + lo into [c, 2c), whose grid is the image of
 // 2^-1074, so rounding the sum and taking c back off rounds v once on the

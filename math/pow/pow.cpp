@@ -165,11 +165,10 @@ constexpr double HugeExponent = 0x1p64;
 using explog::ExpOverflowBound, explog::ExpUnderflowBound;
 
 // z = y log(ax) as a double-double: one exact TwoProduct and one rounded
-// low product with its sum (2^-85 relative, ExponentProductError, log.lo being at most
-// 2^-33 |log.hi| unnormalised, UnnormalisedLogLow; 2^-104 for a normalised log,
-// NormalisedExponentProductError; an
-// underflowing TwoProduct, |z| < 2^-969, errs by 2^-1074, far below the
-// rest). Not normalised, which would put the low part on the path to the
+// low product with its sum (2^-85 relative, ExponentProductError, log.lo
+// being at most 2^-33 |log.hi| unnormalised, UnnormalisedLogLow; 2^-104
+// for a normalised log, NormalisedExponentProductError; an underflowing
+// TwoProduct, |z| < 2^-969, errs by 2^-1074, far below the rest). Not normalised, which would put the low part on the path to the
 // high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <=
 // 2^-33 |z| <= 2^-23 from the unnormalised logarithm of the quick step and
 // |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others.
