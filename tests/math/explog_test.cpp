@@ -256,7 +256,9 @@ TEST_F(ExpLog, LogCoresStayWithinTheirBounds) {
         ASSERT_LT(quickError, std::exp2(-60.88)) << x;
         // Pow's first step takes it as an absolute bound in t.
         double size = std::fabs(quick.hi);
-        ASSERT_LT(quickError * size, std::exp2(-60.9) * std::fabs(r.t.hi) + 0x1p-83 * size) << x;
+        ASSERT_LT(quickError * size, crmath::explog::Log1pQuickError * std::fabs(r.t.hi) +
+                                         crmath::explog::LogCombinationError * size)
+            << x;
         ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, precise), preciseBound) << x;
         ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, veryPrecise), std::exp2(-76.9)) << x;
     }
