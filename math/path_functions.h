@@ -3,7 +3,7 @@
 // other.
 #pragma once
 
-#include "double_double.h"
+#include "common/double_double.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {

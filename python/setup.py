@@ -16,8 +16,8 @@ BUILD = ROOT / "build" / "python"
 
 
 def sources(folder: Path) -> list:
-    """The folder's C++ sources, relative to this file, as setuptools wants them."""
-    return sorted(os.path.relpath(path, HERE) for path in folder.glob("*.cpp"))
+    """The C++ sources of the folder and its sub-folders, relative to this file, as setuptools wants them."""
+    return sorted(os.path.relpath(path, HERE) for path in folder.rglob("*.cpp"))
 
 
 BUILD.mkdir(parents=True, exist_ok=True)

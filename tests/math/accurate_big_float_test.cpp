@@ -7,15 +7,15 @@
 #include <limits>
 #include <random>
 
-#include "accurate_reference.h"
-#include "big_float.h"
-#include "constants.h"
+#include "mpfr_reference.h"
+#include "accurate/big_float.h"
+#include "accurate/constants.h"
 
 namespace {
 
-using accurate_test::Bits;
-using accurate_test::Hex;
-using accurate_test::Mpfr53;
+using mathcheck::Bits;
+using mathcheck::HexAndBits;
+using mathcheck::Rounded;
 using crmath::accurate::BigFloat;
 
 BigFloat Integer(std::uint64_t m, int scale) {
@@ -58,14 +58,13 @@ TEST(BigFloatToDouble, RoundsToNearestEvenOnTheDoubleGrid) {
 TEST(BigFloatToDouble, GivesBackEveryDouble) {
     for (double x : {0x1p-1074, 0x1.8p-1060, 0x1.fffffffffffffp-1023, 0x1p-1022, 1.0 / 3,
                      -2.5, 1e300, DBL_MAX}) {
-        EXPECT_EQ(Bits(BigFloat::FromDouble(x, 2).ToDouble()), Bits(x)) << Hex(x);
+        EXPECT_EQ(Bits(BigFloat::FromDouble(x, 2).ToDouble()), Bits(x)) << HexAndBits(x);
     }
 }
 
 // Two doubles whose exponents differ by less than 60: their sum, difference
 // and product are exact at 128 bits, so rounding them must match MPFR.
 TEST(BigFloatArithmetic, ExactOperationsRoundLikeMpfr) {
-    Mpfr53 mpfr;
     std::mt19937_64 rng(1);
     std::uniform_int_distribution<int> exponent(-40, 40);
     for (int i = 0; i < 4000; ++i) {
@@ -74,9 +73,9 @@ TEST(BigFloatArithmetic, ExactOperationsRoundLikeMpfr) {
         if (rng() & 1) b = -b;
         BigFloat x = BigFloat::FromDouble(a, 4);
         BigFloat y = BigFloat::FromDouble(b, 4);
-        EXPECT_EQ(Bits((x + y).ToDouble()), Bits(mpfr.Binary(mpfr_add, a, b))) << Hex(a) << Hex(b);
-        EXPECT_EQ(Bits((x - y).ToDouble()), Bits(mpfr.Binary(mpfr_sub, a, b))) << Hex(a) << Hex(b);
-        EXPECT_EQ(Bits((x * y).ToDouble()), Bits(mpfr.Binary(mpfr_mul, a, b))) << Hex(a) << Hex(b);
+        EXPECT_EQ(Bits((x + y).ToDouble()), Bits(Rounded(mpfr_add, a, b))) << HexAndBits(a) << HexAndBits(b);
+        EXPECT_EQ(Bits((x - y).ToDouble()), Bits(Rounded(mpfr_sub, a, b))) << HexAndBits(a) << HexAndBits(b);
+        EXPECT_EQ(Bits((x * y).ToDouble()), Bits(Rounded(mpfr_mul, a, b))) << HexAndBits(a) << HexAndBits(b);
     }
 }
 
@@ -84,7 +83,6 @@ TEST(BigFloatArithmetic, ExactOperationsRoundLikeMpfr) {
 // so whatever the rounding test accepts must be MPFR's result. Neither can
 // be a midpoint between doubles, so at 192 bits the test should decide.
 TEST(BigFloatArithmetic, InexactOperationsMeetTheirBound) {
-    Mpfr53 mpfr;
     std::mt19937_64 rng(2);
     std::uniform_int_distribution<int> exponent(-1000, 1000);
     for (int limbs : {3, 6, 60}) {
@@ -96,16 +94,16 @@ TEST(BigFloatArithmetic, InexactOperationsMeetTheirBound) {
             BigFloat y = BigFloat::FromDouble(b, limbs);
             double result = 0;
             int bits = 32 * limbs - 8;
-            ASSERT_TRUE(RoundsAlike(x / y, bits, result)) << Hex(a) << Hex(b);
-            EXPECT_EQ(Bits(result), Bits(mpfr.Binary(mpfr_div, a, b))) << Hex(a) << " / " << Hex(b);
-            ASSERT_TRUE(RoundsAlike(Sqrt(x), bits, result)) << Hex(a);
-            EXPECT_EQ(Bits(result), Bits(mpfr.Unary(mpfr_sqrt, a))) << Hex(a);
+            ASSERT_TRUE(RoundsAlike(x / y, bits, result)) << HexAndBits(a) << HexAndBits(b);
+            EXPECT_EQ(Bits(result), Bits(Rounded(mpfr_div, a, b))) << HexAndBits(a) << " / " << HexAndBits(b);
+            ASSERT_TRUE(RoundsAlike(Sqrt(x), bits, result)) << HexAndBits(a);
+            EXPECT_EQ(Bits(result), Bits(Rounded(mpfr_sqrt, a))) << HexAndBits(a);
             if (small == 0) continue;
             double c = double(small);
             if (RoundsAlike(DivideSmall(x, small), bits, result)) {
-                EXPECT_EQ(Bits(result), Bits(mpfr.Binary(mpfr_div, a, c))) << Hex(a) << " / " << small;
+                EXPECT_EQ(Bits(result), Bits(Rounded(mpfr_div, a, c))) << HexAndBits(a) << " / " << small;
             }
-            EXPECT_EQ(Bits(MultiplySmall(x, small).ToDouble()), Bits(mpfr.Binary(mpfr_mul, a, c)));
+            EXPECT_EQ(Bits(MultiplySmall(x, small).ToDouble()), Bits(Rounded(mpfr_mul, a, c)));
         }
     }
 }

@@ -6,16 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string_view>
 #include <vector>
 
-#include "accurate_evaluations.h"
-#include "accurate_reference.h"
-#include "accurate_ziv.h"
-#include "big_float.h"
+#include "accurate/ziv.h"
+#include "accurate/big_float.h"
+#include "mpfr_reference.h"
 
 namespace {
 
-using accurate_test::Hex;
+using mathcheck::HexAndBits;
+using mathcheck::MathFunction;
 using crmath::accurate::BigFloat;
 
 BigFloat FromMpfr(mpfr_srcptr v, int limbs) {
@@ -38,43 +39,40 @@ public:
     BoundCheck() {
         mpfr_set_emin(mpfr_get_emin_min());
         mpfr_set_emax(mpfr_get_emax_max());
-        mpfr_inits2(64, x_, y_, reference_, static_cast<mpfr_ptr>(nullptr));
+        mpfr_init2(m_reference, 64);
     }
-    ~BoundCheck() { mpfr_clears(x_, y_, reference_, static_cast<mpfr_ptr>(nullptr)); }
+    ~BoundCheck() { mpfr_clear(m_reference); }
     BoundCheck(const BoundCheck&) = delete;
     BoundCheck& operator=(const BoundCheck&) = delete;
 
-    template <typename Evaluate, typename Reference>
-    void Check(const char* name, double x, double y, Evaluate evaluate, Reference reference) {
+    template <typename Evaluate>
+    void Check(MathFunction f, double x, double y, Evaluate evaluate) {
+        std::string_view name = mathcheck::Name(f);
         for (int limbs : crmath::accurate::PrecisionSchedule) {
             int w = 32 * limbs;
-            mpfr_set_prec(reference_, w + 64);
-            mpfr_set_d(x_, x, MPFR_RNDN);
-            mpfr_set_d(y_, y, MPFR_RNDN);
-            reference(reference_, x_, y_);
+            mpfr_set_prec(m_reference, w + 64);
+            mathcheck::MpfrValue(f, {x, y}, m_reference);
             BigFloat value;
-            ASSERT_TRUE(evaluate(limbs, value)) << name << "(" << Hex(x) << ") at " << w;
-            BigFloat exact = FromMpfr(reference_, limbs);
+            ASSERT_TRUE(evaluate(limbs, value)) << name << "(" << HexAndBits(x) << ") at " << w;
+            BigFloat exact = FromMpfr(m_reference, limbs);
             BigFloat error = value - exact;
             if (error.IsZero()) continue;
             // |error| < 2^E(error) and |exact| >= 2^(E(exact) - 1).
             int bits = error.Exponent() - exact.Exponent() + 1 + w;
             EXPECT_LE(bits, crmath::accurate::ErrorBudgetBits)
-                << name << "(" << Hex(x) << ", " << Hex(y) << ") at " << w << " bits";
+                << name << "(" << HexAndBits(x) << ", " << HexAndBits(y) << ") at " << w << " bits";
         }
     }
 
 private:
-    mpfr_t x_, y_, reference_;
+    mpfr_t m_reference;
 };
 
 using Evaluation = bool (*)(double, int, BigFloat&);
-using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 struct UnaryCase {
-    const char* name;
+    MathFunction function;
     Evaluation evaluate;
-    MpfrUnary reference;
     double low;
     double high;
 };
@@ -96,15 +94,15 @@ std::vector<double> Sample(std::mt19937_64& rng, double low, double high) {
 TEST(AccurateErrorBound, HoldsAtEveryPrecision) {
     namespace a = crmath::accurate;
     const UnaryCase cases[] = {
-        {"sin", a::SinOf, mpfr_sin, -1e300, 1e300},
-        {"cos", a::CosOf, mpfr_cos, -1e300, 1e300},
-        {"tan", a::TanOf, mpfr_tan, -1e300, 1e300},
-        {"asin", a::AsinOf, mpfr_asin, -1, 1},
-        {"acos", a::AcosOf, mpfr_acos, -1, 1},
-        {"atan", a::AtanOf, mpfr_atan, -1e300, 1e300},
-        {"exp", a::ExpOf, mpfr_exp, -745, 709},
-        {"log", a::LogOf, mpfr_log, 0, 1e300},
-        {"log10", a::Log10Of, mpfr_log10, 0, 1e300},
+        {MathFunction::Sin, a::SinOf, -1e300, 1e300},
+        {MathFunction::Cos, a::CosOf, -1e300, 1e300},
+        {MathFunction::Tan, a::TanOf, -1e300, 1e300},
+        {MathFunction::Asin, a::AsinOf, -1, 1},
+        {MathFunction::Acos, a::AcosOf, -1, 1},
+        {MathFunction::Atan, a::AtanOf, -1e300, 1e300},
+        {MathFunction::Exp, a::ExpOf, -745, 709},
+        {MathFunction::Log, a::LogOf, 0, 1e300},
+        {MathFunction::Log10, a::Log10Of, 0, 1e300},
     };
     BoundCheck check;
     std::mt19937_64 rng(20);
@@ -114,9 +112,7 @@ TEST(AccurateErrorBound, HoldsAtEveryPrecision) {
         arguments.push_back(0x1.fffffffffffffp-1);
         for (double x : arguments) {
             if (x == 0 || x < c.low || x > c.high) continue;
-            check.Check(
-                c.name, x, 0, [&](int limbs, BigFloat& v) { return c.evaluate(x, limbs, v); },
-                [&](mpfr_ptr out, mpfr_srcptr in, mpfr_srcptr) { c.reference(out, in, MPFR_RNDN); });
+            check.Check(c.function, x, 0, [&](int limbs, BigFloat& v) { return c.evaluate(x, limbs, v); });
         }
     }
 }
@@ -129,10 +125,8 @@ TEST(AccurateErrorBound, HoldsForPow) {
     for (int i = 0; i < 60; ++i) {
         double x = std::ldexp(1.0 + double(rng() >> 12) * 0x1p-52, exponent(rng));
         double y = result(rng) / std::log2(x);
-        check.Check(
-            "pow", x, y,
-            [&](int limbs, BigFloat& v) { return crmath::accurate::PowOf(x, y, limbs, v); },
-            [](mpfr_ptr out, mpfr_srcptr in, mpfr_srcptr e) { mpfr_pow(out, in, e, MPFR_RNDN); });
+        check.Check(MathFunction::Pow, x, y,
+                    [&](int limbs, BigFloat& v) { return crmath::accurate::PowOf(x, y, limbs, v); });
     }
 }
 

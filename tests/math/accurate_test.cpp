@@ -8,19 +8,19 @@
 #include <utility>
 #include <vector>
 
-#include "accurate.h"
-#include "accurate_reference.h"
+#include "accurate/accurate.h"
+#include "mpfr_reference.h"
 
 namespace {
 
-using accurate_test::Bits;
-using accurate_test::Hex;
-using accurate_test::Mpfr53;
+using mathcheck::Bits;
+using mathcheck::HexAndBits;
+using mathcheck::Rounded;
 
 struct Unary {
     const char* name;
     double (*accurate)(double);
-    accurate_test::MpfrUnary reference;
+    mathcheck::MpfrUnary reference;
 };
 
 const Unary ExpFunction{"exp", crmath::accurate::Exp, mpfr_exp};
@@ -34,9 +34,8 @@ const Unary ArcFunctions[] = {{"asin", crmath::accurate::Asin, mpfr_asin},
                               {"acos", crmath::accurate::Acos, mpfr_acos}};
 
 void ExpectCorrectlyRounded(const Unary& f, const std::vector<double>& arguments) {
-    Mpfr53 mpfr;
     for (double x : arguments) {
-        EXPECT_EQ(Bits(f.accurate(x)), Bits(mpfr.Unary(f.reference, x))) << f.name << "(" << Hex(x) << ")";
+        EXPECT_EQ(Bits(f.accurate(x)), Bits(Rounded(f.reference, x))) << f.name << "(" << HexAndBits(x) << ")";
     }
 }
 
@@ -203,10 +202,9 @@ TEST(AccurateHardCases, InverseTrigonometric) {
 using PowArguments = std::vector<std::pair<double, double>>;
 
 void ExpectPowCorrectlyRounded(const PowArguments& arguments) {
-    Mpfr53 mpfr;
     for (auto [x, y] : arguments) {
-        EXPECT_EQ(Bits(crmath::accurate::Pow(x, y)), Bits(mpfr.Binary(mpfr_pow, x, y)))
-            << "pow(" << Hex(x) << ", " << Hex(y) << ")";
+        EXPECT_EQ(Bits(crmath::accurate::Pow(x, y)), Bits(Rounded(mpfr_pow, x, y)))
+            << "pow(" << HexAndBits(x) << ", " << HexAndBits(y) << ")";
     }
 }
 

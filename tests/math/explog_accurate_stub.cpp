@@ -3,8 +3,8 @@
 // fast paths and their rounding tests alone.
 #include "explog_accurate_stub.h"
 
-#include "accurate.h"
-#include "explog_mpfr.h"
+#include "accurate/accurate.h"
+#include "mpfr_reference.h"
 
 namespace explogtest {
 
@@ -19,22 +19,22 @@ namespace crmath::accurate {
 
 double Exp(double x) {
     ++explogtest::Calls().exp;
-    return explogtest::Reference(mpfr_exp, x);
+    return mathcheck::Rounded(mpfr_exp, x);
 }
 
 double Log(double x) {
     ++explogtest::Calls().log;
-    return explogtest::Reference(mpfr_log, x);
+    return mathcheck::Rounded(mpfr_log, x);
 }
 
 double Log10(double x) {
     ++explogtest::Calls().log10;
-    return explogtest::Reference(mpfr_log10, x);
+    return mathcheck::Rounded(mpfr_log10, x);
 }
 
 double Pow(double x, double y) {
     ++explogtest::Calls().pow;
-    return explogtest::ReferencePow(x, y);
+    return mathcheck::Rounded(mpfr_pow, x, y);
 }
 
 }  // namespace crmath::accurate

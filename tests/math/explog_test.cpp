@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "crmath.h"
-#include "exp_core.h"
+#include "exp_log/exp_core.h"
 #include "explog_accurate_stub.h"
-#include "explog_mpfr.h"
-#include "log_core.h"
+#include "exp_log/log_core.h"
+#include "mpfr_reference.h"
 
 namespace {
 
-using explogtest::Reference;
-using explogtest::ReferencePow;
+using mathcheck::MathFunction;
+using mathcheck::Rounded;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -40,7 +40,7 @@ constexpr double TrueMin = std::numeric_limits<double>::denorm_min();
 
 class ExpLog : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { explogtest::UseDoubleRange(); }
+    static void SetUpTestSuite() { mathcheck::UseDoubleRange(); }
 };
 
 struct UnaryCase {
@@ -56,7 +56,7 @@ TEST_F(ExpLog, SpecialValuesOfExpLogLog10) {
         {0.0, 1.0, -Inf, -Inf},
         {-0.0, 1.0, -Inf, -Inf},
         {1.0, 2.718281828459045, 0.0, 0.0},
-        {-1.0, Reference(mpfr_exp, -1.0), NaN, NaN},
+        {-1.0, Rounded(mpfr_exp, -1.0), NaN, NaN},
         {-TrueMin, 1.0, NaN, NaN},
     };
     for (const UnaryCase& c : cases) {
@@ -176,8 +176,8 @@ TEST_F(ExpLog, ExpCoreStaysWithinItsBound) {
             ASSERT_LT(m.hi, 2.0) << x;
             // The bounds the code derives, 2^-60.95 and the core's absolute,
             // as relative bounds at M >= 0.99.
-            ASSERT_LT(explogtest::RelativeError(mpfr_exp, x, {quick.hi, quick.lo}, quick.k), std::exp2(-60.95) / 0.99) << x;
-            ASSERT_LT(explogtest::RelativeError(mpfr_exp, x, {m.hi, m.lo}, m.k), coreBound / 0.99) << x;
+            ASSERT_LT(mathcheck::RelativeError(MathFunction::Exp, {x, 0.0}, {quick.hi, quick.lo}, quick.k), std::exp2(-60.95) / 0.99) << x;
+            ASSERT_LT(mathcheck::RelativeError(MathFunction::Exp, {x, 0.0}, {m.hi, m.lo}, m.k), coreBound / 0.99) << x;
         }
     }
 }
@@ -252,13 +252,15 @@ TEST_F(ExpLog, LogCoresStayWithinTheirBounds) {
         // The bounds log.cpp and pow.cpp rely on, the precise one tighter near 1.
         double nearOneT = r.exponent == 0 && r.entry->logHi == 0.0 ? std::fabs(r.t.hi) : 1.0;
         double preciseBound = nearOneT < 0x1p-30 ? 0x1p-98 : nearOneT < 0x1p-20 ? 0x1p-88 : 0x1p-70;
-        double quickError = explogtest::RelativeError(mpfr_log, x, quick);
+        double quickError = mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, quick);
         ASSERT_LT(quickError, std::exp2(-60.88)) << x;
         // Pow's first step takes it as an absolute bound in t.
         double size = std::fabs(quick.hi);
-        ASSERT_LT(quickError * size, std::exp2(-60.9) * std::fabs(r.t.hi) + 0x1p-83 * size) << x;
-        ASSERT_LT(explogtest::RelativeError(mpfr_log, x, precise), preciseBound) << x;
-        ASSERT_LT(explogtest::RelativeError(mpfr_log, x, veryPrecise), std::exp2(-76.9)) << x;
+        ASSERT_LT(quickError * size, crmath::explog::Log1pQuickError * std::fabs(r.t.hi) +
+                                         crmath::explog::LogCombinationError * size)
+            << x;
+        ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, precise), preciseBound) << x;
+        ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, veryPrecise), std::exp2(-76.9)) << x;
     }
 }
 
@@ -284,7 +286,7 @@ TEST_F(ExpLog, ExpMatchesMpfr) {
     std::uniform_real_distribution<double> range(-746.0, 710.0), small(-2.0, 2.0);
     for (int i = 0; i < 3000; ++i) xs.push_back(i % 3 == 0 ? small(random) : range(random));
     for (int i = 0; i < 500; ++i) xs.push_back(std::ldexp(small(random), -static_cast<int>(random() % 1074)));
-    for (double x : xs) ASSERT_TRUE(Same(crmath::Exp(x), Reference(mpfr_exp, x))) << std::hexfloat << x;
+    for (double x : xs) ASSERT_TRUE(Same(crmath::Exp(x), Rounded(mpfr_exp, x))) << std::hexfloat << x;
 }
 
 TEST_F(ExpLog, LogAndLog10MatchMpfr) {
@@ -296,8 +298,8 @@ TEST_F(ExpLog, LogAndLog10MatchMpfr) {
         xs.push_back(i % 2 == 0 ? nearOne(random) : decade(random));
     }
     for (double x : xs) {
-        ASSERT_TRUE(Same(crmath::Log(x), Reference(mpfr_log, x))) << std::hexfloat << x;
-        ASSERT_TRUE(Same(crmath::Log10(x), Reference(mpfr_log10, x))) << std::hexfloat << x;
+        ASSERT_TRUE(Same(crmath::Log(x), Rounded(mpfr_log, x))) << std::hexfloat << x;
+        ASSERT_TRUE(Same(crmath::Log10(x), Rounded(mpfr_log10, x))) << std::hexfloat << x;
     }
 }
 
@@ -332,7 +334,7 @@ std::vector<PowCase> PowArguments() {
 
 TEST_F(ExpLog, PowMatchesMpfr) {
     for (const PowCase& c : PowArguments()) {
-        ASSERT_TRUE(Same(crmath::Pow(c.x, c.y), ReferencePow(c.x, c.y)))
+        ASSERT_TRUE(Same(crmath::Pow(c.x, c.y), Rounded(mpfr_pow, c.x, c.y)))
             << std::hexfloat << "pow(" << c.x << ", " << c.y << ")";
     }
 }

@@ -21,15 +21,15 @@ failed=0
 # which GCC 12 may fuse from an addition and a subtraction side by side
 # whatever the contraction mode.
 for level in -O2 -O3; do
-  for source in exp log pow trig inverse_trig reduce_pi_over_two; do
+  for source in exp_log/exp exp_log/log pow/pow trig/trig inverse_trig/inverse_trig reduction/reduce_pi_over_two; do
     for build in portable fma; do
       flags=(-std=c++20 "$level" -march=native)
       pattern='\svfn?m(add|sub)'
       if [ "$build" = fma ]; then flags+=(-DCRMATH_FMA_PATH=1); pattern='\svfn?m[a-z0-9]*pd\s'; fi
-      if ! "$compiler" "${flags[@]}" -c "$root/math/$source.cpp" -o "$work/$source.o"; then
+      if ! "$compiler" "${flags[@]}" -I"$root/math" -c "$root/math/$source.cpp" -o "$work/${source//\//_}.o"; then
         echo "FAIL $source.cpp ($build, $level) does not compile with -march=native"
         failed=1
-      elif objdump -d "$work/$source.o" | grep -qE "$pattern"; then
+      elif objdump -d "$work/${source//\//_}.o" | grep -qE "$pattern"; then
         echo "FAIL $source.cpp ($build, $level): fused operations the source does not write"
         failed=1
       fi
@@ -43,7 +43,7 @@ cat >"$work/probe.cpp" <<'PROBE'
 static_assert(FLT_EVAL_METHOD == 2);
 PROBE
 if "$compiler" -std=c++20 -mfpmath=387 -c "$work/probe.cpp" -o "$work/probe.o" 2>/dev/null; then
-  if "$compiler" -std=c++20 -mfpmath=387 -c "$root/math/exp.cpp" -o "$work/x87.o" 2>/dev/null; then
+  if "$compiler" -std=c++20 -mfpmath=387 -I"$root/math" -c "$root/math/exp_log/exp.cpp" -o "$work/x87.o" 2>/dev/null; then
     echo "FAIL exp.cpp compiles with doubles in x87 registers"
     failed=1
   fi

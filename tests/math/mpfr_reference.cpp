@@ -11,6 +11,7 @@ namespace {
 constexpr mpfr_exp_t DoubleMinExponent = -1073;
 constexpr mpfr_exp_t DoubleMaxExponent = 1024;
 constexpr mpfr_prec_t DoublePrecision = 53;
+constexpr mpfr_prec_t WidePrecision = 256;
 
 // The variables of one evaluation, kept for the process (MPFR's variables
 // allocate): the checks run one thread each. Doubles convert to x and y
@@ -26,6 +27,25 @@ Workspace& Scratch() {
     return w;
 }
 
+// The result, rounded to 53 bits in the double range, rounded again if
+// subnormal to its own precision, with the first rounding's direction taken
+// into account so that this is one correct rounding.
+double ToDouble(mpfr_ptr result, int ternary) {
+    ternary = mpfr_check_range(result, ternary, MPFR_RNDN);
+    mpfr_subnormalize(result, ternary, MPFR_RNDN);
+    return mpfr_get_d(result, MPFR_RNDN);
+}
+
+// An mpfr_t that clears itself.
+struct Number {
+    explicit Number(mpfr_prec_t precision) { mpfr_init2(value, precision); }
+    ~Number() { mpfr_clear(value); }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
+    mpfr_t value;
+};
+}  // namespace
+
 std::string HexAndBits(double x) {
     char text[64];
     char* end = std::to_chars(text, text + sizeof text, x, std::chars_format::hex).ptr;
@@ -35,7 +55,6 @@ std::string HexAndBits(double x) {
     std::snprintf(text, sizeof text, " [%016llx]", static_cast<unsigned long long>(Bits(x)));
     return hex + text;
 }
-}  // namespace
 
 void UseDoubleRange() {
     mpfr_set_emin(DoubleMinExponent);
@@ -62,15 +81,42 @@ int MpfrValue(MathFunction f, Arguments a, mpfr_ptr value) {
     return 0;
 }
 
+double Rounded(MpfrUnary f, double x) {
+    UseDoubleRange();
+    Workspace& in = Scratch();
+    mpfr_set_d(in.x, x, MPFR_RNDN);
+    return ToDouble(in.result, f(in.result, in.x, MPFR_RNDN));
+}
+
+double Rounded(MpfrBinary f, double x, double y) {
+    UseDoubleRange();
+    Workspace& in = Scratch();
+    mpfr_set_d(in.x, x, MPFR_RNDN);
+    mpfr_set_d(in.y, y, MPFR_RNDN);
+    return ToDouble(in.result, f(in.result, in.x, in.y, MPFR_RNDN));
+}
+
 double Reference(MathFunction f, Arguments a) {
+    UseDoubleRange();
     mpfr_ptr result = Scratch().result;
-    int ternary = MpfrValue(f, a, result);
-    // The result was rounded to 53 bits; a subnormal one is rounded again to
-    // its own precision, with the first rounding's direction taken into
-    // account so that this is one correct rounding.
-    ternary = mpfr_check_range(result, ternary, MPFR_RNDN);
-    mpfr_subnormalize(result, ternary, MPFR_RNDN);
-    return mpfr_get_d(result, MPFR_RNDN);
+    return ToDouble(result, MpfrValue(f, a, result));
+}
+
+double RelativeError(MathFunction f, Arguments a, crmath::DoubleDouble value, int k) {
+    mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    Number exact(WidePrecision), error(WidePrecision);
+    MpfrValue(f, a, exact.value);
+    mpfr_div_2si(exact.value, exact.value, k, MPFR_RNDN);
+    mpfr_sub_d(error.value, exact.value, value.hi, MPFR_RNDN);
+    mpfr_sub_d(error.value, error.value, value.lo, MPFR_RNDN);
+    mpfr_div(error.value, error.value, exact.value, MPFR_RNDN);
+    mpfr_abs(error.value, error.value, MPFR_RNDN);
+    double result = mpfr_get_d(error.value, MPFR_RNDN);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return result;
 }
 
 bool CheckOne(MathFunction f, Arguments a, CheckTally& tally, std::size_t mismatchesToDescribe) {

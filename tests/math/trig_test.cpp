@@ -1,6 +1,5 @@
 // sin, cos, tan, asin, acos and atan against MPFR's correctly rounded values.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <bit>
 #include <cmath>
@@ -12,38 +11,24 @@
 #include <vector>
 
 #include "crmath.h"
+#include "mpfr_reference.h"
 
 namespace {
 
-using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using mathcheck::MathFunction;
 
 struct Function {
     const char* name;
     double (*ours)(double);
-    MpfrFunction reference;
+    MathFunction reference;
 };
 
-const Function Sin{"sin", crmath::Sin, mpfr_sin};
-const Function Cos{"cos", crmath::Cos, mpfr_cos};
-const Function Tan{"tan", crmath::Tan, mpfr_tan};
-const Function Asin{"asin", crmath::Asin, mpfr_asin};
-const Function Acos{"acos", crmath::Acos, mpfr_acos};
-const Function Atan{"atan", crmath::Atan, mpfr_atan};
-
-// The double nearest f(x), subnormals rounded as doubles round them.
-double Reference(MpfrFunction f, double x) {
-    mpfr_set_emin(-1073);
-    mpfr_set_emax(1024);
-    mpfr_t in, out;
-    mpfr_init2(in, 53);
-    mpfr_init2(out, 53);
-    mpfr_set_d(in, x, MPFR_RNDN);
-    int ternary = f(out, in, MPFR_RNDN);
-    mpfr_subnormalize(out, ternary, MPFR_RNDN);
-    double result = mpfr_get_d(out, MPFR_RNDN);
-    mpfr_clears(in, out, nullptr);
-    return result;
-}
+const Function Sin{"sin", crmath::Sin, MathFunction::Sin};
+const Function Cos{"cos", crmath::Cos, MathFunction::Cos};
+const Function Tan{"tan", crmath::Tan, MathFunction::Tan};
+const Function Asin{"asin", crmath::Asin, MathFunction::Asin};
+const Function Acos{"acos", crmath::Acos, MathFunction::Acos};
+const Function Atan{"atan", crmath::Atan, MathFunction::Atan};
 
 std::string Describe(const Function& f, double x) {
     char text[64];
@@ -63,7 +48,7 @@ void ExpectSameDouble(double expected, double actual, const std::string& what) {
 }
 
 void ExpectCorrectlyRounded(const Function& f, double x) {
-    ExpectSameDouble(Reference(f.reference, x), f.ours(x), Describe(f, x));
+    ExpectSameDouble(mathcheck::Reference(f.reference, {x, 0.0}), f.ours(x), Describe(f, x));
 }
 
 const double Inf = std::numeric_limits<double>::infinity();
