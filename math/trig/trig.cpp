@@ -9,8 +9,7 @@
 #include "path_functions.h"
 #include "common/near_identity.h"
 #include "reduction/reduce_pi_over_two.h"
-#include "trig/sin_cos_kernel.h"
-#include "trig/tan_kernel.h"
+#include "trig/kernels.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
