@@ -1,5 +1,6 @@
 // The evaluation loop: preparing a line, splitting off ";" statements, and
 // the per-character pass with its dispatch.
+#include "blank_free_copy.h"
 #include "literal_scan.h"
 #include "machine.h"
 
@@ -89,13 +90,13 @@ void Machine::ReleaseLargeBuffers() {
 void Machine::EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope) {
     if (outerVariables) m_pOuterVariables = outerVariables;
     std::string& buffer = WorkingBuffer(m_nDepth);
-    PrepareWorkingText(buffer, expression);
+    const bool semicolons = PrepareWorkingText(buffer, expression);
     ++m_nDepth;
 
     // Statements before the first ";" (not at the very start) run first;
     // the last one is then the working text from start on.
     std::size_t start = 0;
-    const void* semicolon = std::memchr(buffer.data(), ';', buffer.size());
+    const void* semicolon = semicolons ? std::memchr(buffer.data(), ';', buffer.size()) : nullptr;
     if (semicolon && semicolon != buffer.data()) {
         start = RunStatementsBefore(buffer);
         const auto at = static_cast<std::ptrdiff_t>(start);
@@ -159,26 +160,18 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
     }
 }
 
-void Machine::PrepareWorkingText(std::string& buffer, std::string_view expression) {
+// Returns whether the line holds a ";".
+bool Machine::PrepareWorkingText(std::string& buffer, std::string_view expression) {
     const char* before = buffer.data();
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
     if (out != before) m_line.tidyAtEnd = m_line.buffersGrew = true;  // moved, so it grew
-    if (expression.empty()) {  // its data may be null, which the byte functions must not see
-        *out = ')';
-        return;
-    }
-    const void* blank = std::memchr(expression.data(), ' ', expression.size());
-    std::size_t kept = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - expression.data())
-                             : expression.size();
-    std::memcpy(out, expression.data(), kept);
-    out += kept;
-    for (char c : expression.substr(kept)) {
-        *out = c;
-        out += c != ' ';
-    }
+    bool semicolons = false;
+    // An empty line's data may be null, which must not be read from.
+    if (!expression.empty()) out = blank_free_copy::Copy(expression.data(), expression.size(), out, semicolons);
     *out++ = ')';
     buffer.resize(static_cast<std::size_t>(out - buffer.data()));
+    return semicolons;
 }
 
 std::string& Machine::WorkingBuffer(std::size_t depth) {

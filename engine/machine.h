@@ -86,7 +86,7 @@ private:
 
     // loop (loop.cpp)
     void EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope);
-    void PrepareWorkingText(std::string& buffer, std::string_view expression);
+    bool PrepareWorkingText(std::string& buffer, std::string_view expression);
     [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
     Step Scan(Statement& statement);
@@ -132,7 +132,8 @@ private:
     // numbers (numbers.cpp)
     static double ParseNumber(std::string_view literal);
     void FormatResult(double value);
-    bool MayLeaveTextUnwritten();
+    [[gnu::noinline]] void WriteResult(double value);
+    bool MayLeaveTextUnwritten(double value);
 
     // names, variables and user functions (names.cpp)
     [[gnu::noinline]] Step HandleName(Statement& statement);

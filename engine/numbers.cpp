@@ -58,10 +58,17 @@ double Machine::ParseNumber(std::string_view literal) {
     return ReadDecimal(literal);
 }
 
+// The test for a text that may stay unwritten comes first, so that a line
+// whose number will do does not pay for the writer's frame.
 void Machine::FormatResult(double value) {
+    m_sResult.clear();
+    if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) return;
+    WriteResult(value);
+}
+
+void Machine::WriteResult(double value) {
     char buffer[Evaluator::MaxNumberText];
     char* end = buffer;
-    m_sResult.clear();
     switch (m_nOutputMode) {
         case op::Hex:
             m_sResult.append("0x");
@@ -89,9 +96,6 @@ void Machine::FormatResult(double value) {
         }
         default:
             std::int64_t whole;
-            if (m_bNumberWillDo && m_nFix < 0 && (value == 0.0 || IsSmallWholeNumber(value, whole)) &&
-                MayLeaveTextUnwritten())
-                return;
             if (m_nFix < 0 && IsSmallWholeNumber(value, whole))
                 end = std::to_chars(buffer, std::end(buffer), whole).ptr;
             else if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
@@ -104,11 +108,13 @@ void Machine::FormatResult(double value) {
 // Only the line's own last statement may go without its text: the texts of
 // the statements before ";" and of the functions' bodies are read, or
 // dropped, inside the line (m_nDepth counts the working lines in use). The
-// free format writes zero as "0" or "-0" and a whole number of up to 15
-// digits in full, so reading the text back gives the value exactly, its
-// sign included.
-bool Machine::MayLeaveTextUnwritten() {
-    if (m_nDepth != 1) return false;
+// free format (the decimal mode without fixed decimals) writes zero as "0"
+// or "-0" and a whole number of up to 15 digits in full, so reading the
+// text back gives the value exactly, its sign included.
+bool Machine::MayLeaveTextUnwritten(double value) {
+    if (m_nOutputMode == op::Hex || m_nOutputMode == op::Bin || m_nOutputMode == op::Chr || m_nFix >= 0) return false;
+    std::int64_t whole;
+    if (!(value == 0.0 || IsSmallWholeNumber(value, whole)) || m_nDepth != 1) return false;
     m_bTextSkipped = true;
     return true;
 }
