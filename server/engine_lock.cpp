@@ -3,22 +3,15 @@
 #include <climits>
 
 namespace mintor {
-namespace {
-// How long a waiter sleeps before it looks at the lock again by itself: it
-// is woken at once by every release that sees it waiting, so this only
-// bounds the rare wait whose wake-up the releasing caller missed.
-constexpr DWORD RetryMilliseconds = 1;
-}  // namespace
 
 EngineLock::~EngineLock() {
-    HANDLE semaphore = m_hSemaphore.load();
-    if (semaphore != nullptr) CloseHandle(semaphore);
+    if (m_hSemaphore != nullptr) CloseHandle(m_hSemaphore);
 }
 
 HANDLE EngineLock::Semaphore() {
-    HANDLE semaphore = m_hSemaphore.load(std::memory_order_acquire);
+    HANDLE semaphore = static_cast<HANDLE>(InterlockedCompareExchangePointer(&m_hSemaphore, nullptr, nullptr));
     if (semaphore != nullptr) return semaphore;
-    // Both the waiter and the owner that will wake it need the one
+    // Both the waiter and the owner that will release it need the one
     // semaphore, so neither goes on without it: should the system have none
     // to give for the moment, they ask again.
     HANDLE made = CreateSemaphoreW(nullptr, 0, LONG_MAX, nullptr);
@@ -26,22 +19,23 @@ HANDLE EngineLock::Semaphore() {
         Sleep(1);
         made = CreateSemaphoreW(nullptr, 0, LONG_MAX, nullptr);
     }
-    if (m_hSemaphore.compare_exchange_strong(semaphore, made, std::memory_order_acq_rel)) return made;
+    semaphore = static_cast<HANDLE>(InterlockedCompareExchangePointer(&m_hSemaphore, made, nullptr));
+    if (semaphore == nullptr) return made;
     CloseHandle(made);  // another caller's came first
     return semaphore;
 }
 
-// Counted as waiting before trying, so that a release from then on sees it;
-// a wake-up finds the lock free unless a newcomer took it first, and then
-// the waiter waits again. A release may wake one that took the lock without
-// waiting: the semaphore's count then lets a later wait end at once, which
-// only costs that waiter one more try.
-void EngineLock::WaitForTurn() {
-    m_nWaiting.fetch_add(1);
-    while (m_nHeld.exchange(1, std::memory_order_acquire) != 0) WaitForSingleObject(Semaphore(), RetryMilliseconds);
-    m_nWaiting.fetch_sub(1, std::memory_order_relaxed);
+// A caller that finds the count above zero waits for one release of the
+// semaphore, which the owner gives when it leaves with callers behind it:
+// each release hands the lock to exactly one waiter.
+void EngineLock::Acquire() {
+    if (InterlockedIncrement(&m_nWanting) == 1) return;
+    WaitForSingleObject(Semaphore(), INFINITE);
 }
 
-void EngineLock::WakeOne() { ReleaseSemaphore(Semaphore(), 1, nullptr); }
+void EngineLock::Release() {
+    if (InterlockedDecrement(&m_nWanting) == 0) return;
+    ReleaseSemaphore(Semaphore(), 1, nullptr);
+}
 
 }  // namespace mintor
