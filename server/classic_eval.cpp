@@ -20,11 +20,7 @@ ULONG STDMETHODCALLTYPE ClassicEval::AddRef() { return m_owner.AddRef(); }
 
 ULONG STDMETHODCALLTYPE ClassicEval::Release() { return m_owner.Release(); }
 
-HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr) return E_POINTER;
-    *count = 1;
-    return S_OK;
-}
+HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
 
 HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
     return AnswerTypeInfo(index, IID_IEVAL, info);

@@ -51,11 +51,7 @@ ULONG STDMETHODCALLTYPE EVAL::Release() {
     return static_cast<ULONG>(left);
 }
 
-HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr) return E_POINTER;
-    *count = 1;
-    return S_OK;
-}
+HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
 
 HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
     return AnswerTypeInfo(index, IID_IEvaluator, info);

@@ -56,11 +56,7 @@ ULONG STDMETHODCALLTYPE EvalResult::Release() {
     return static_cast<ULONG>(left);
 }
 
-HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr) return E_POINTER;
-    *count = 1;
-    return S_OK;
-}
+HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
 
 HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
     return AnswerTypeInfo(index, IID_IEvalResult, info);

@@ -40,6 +40,12 @@ HRESULT GetModuleTypeInfo(REFGUID guid, ITypeInfo** info) {
     return hr;
 }
 
+HRESULT AnswerTypeInfoCount(UINT* count) {
+    if (count == nullptr) return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
 HRESULT AnswerTypeInfo(UINT index, REFGUID guid, ITypeInfo** info) {
     if (info == nullptr) return E_POINTER;
     *info = nullptr;

@@ -15,6 +15,9 @@ HRESULT LoadModuleTypeLibrary(const wchar_t* modulePath, ITypeLib** library);
 // once and kept while the module is in use; callers on any thread may ask.
 HRESULT GetModuleTypeInfo(REFGUID guid, ITypeInfo** info);
 
+// IDispatch::GetTypeInfoCount of an object with one description: 1.
+HRESULT AnswerTypeInfoCount(UINT* count);
+
 // IDispatch::GetTypeInfo of an object with one description, guid's: index
 // 0 is the only one (the library has one locale, so every locale gets it).
 HRESULT AnswerTypeInfo(UINT index, REFGUID guid, ITypeInfo** info);

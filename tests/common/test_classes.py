@@ -19,10 +19,10 @@ import unittest
 
 def load(path):
     sys.path.insert(0, os.path.dirname(os.path.abspath(path)))  # the script's own helpers
-    spec = importlib.util.spec_from_file_location("tested_script", path)
-    module = importlib.util.module_from_spec(spec)
-    sys.modules[spec.name] = module  # pickling and pexpect look classes up by module
-    spec.loader.exec_module(module)
+    source = importlib.util.spec_from_file_location("tested_script", path)
+    module = importlib.util.module_from_spec(source)
+    sys.modules[source.name] = module  # pickling and pexpect look classes up by module
+    source.loader.exec_module(module)
     return module
 
 
