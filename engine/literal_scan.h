@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace literal_scan {
 
@@ -43,10 +44,17 @@ constexpr bool ExtendsLiteral(char c, char previous) {
 // Plain digits are summed on the way; up to this many the sum is exact.
 inline constexpr std::ptrdiff_t ExactDigits = 15;
 
+// The sum's type: a 64-bit integer where the processor has them, converted
+// to a double in one instruction; elsewhere (the 32-bit builds) a double,
+// whose sums of up to ExactDigits digits are exact as well: there a 64-bit
+// integer takes pairs of instructions per digit, and its conversion goes
+// through the x87 unit and memory.
+using DigitSum = std::conditional_t<sizeof(void*) >= sizeof(std::uint64_t), std::uint64_t, double>;
+
 struct Literal {
     std::ptrdiff_t end;   // one past its last character
     bool plain;           // only digits, at most ExactDigits of them: digits is its value
-    std::uint64_t digits;
+    DigitSum digits;
 };
 
 // The literal that starts with the digit at text[start]. The text ends in a
@@ -55,10 +63,10 @@ struct Literal {
 inline Literal ScanLiteral(const char* text, std::ptrdiff_t start) {
     const char* p = text + start;
     const char* const exactEnd = p + ExactDigits;
-    std::uint64_t digits = static_cast<std::uint64_t>(*p - '0');
+    DigitSum digits = static_cast<DigitSum>(*p - '0');
     ++p;
     for (unsigned digit; p < exactEnd && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
-        digits = digits * 10 + digit;
+        digits = digits * 10 + static_cast<DigitSum>(static_cast<int>(digit));
     }
     if (!ExtendsLiteral(p[0], p[-1])) return {p - text, true, digits};
     do ++p;

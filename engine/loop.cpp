@@ -109,7 +109,7 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
     m_notes.ScanningAt(&statement.pos);
     m_opStack.Push(op::Stop);
     m_bLastWasOperand = false;
-    Step step = Scan(statement);
+    Step step = Scan(statement.text, statement.length, statement);
     if (step == Step::Next) {
         double result = m_valueStack.Count() ? PopValue() : 0.0;
         m_dLastResult = result;
@@ -161,7 +161,7 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
 }
 
 // Returns whether the line holds a ";".
-bool Machine::PrepareWorkingText(std::string& buffer, std::string_view expression) {
+inline bool Machine::PrepareWorkingText(std::string& buffer, std::string_view expression) {
     const char* before = buffer.data();
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
@@ -174,9 +174,14 @@ bool Machine::PrepareWorkingText(std::string& buffer, std::string_view expressio
     return semicolons;
 }
 
-std::string& Machine::WorkingBuffer(std::size_t depth) {
-    while (m_workingBuffers.size() <= depth) m_workingBuffers.push_back(std::make_unique<std::string>());
+// Every depth but a new one has its buffer already.
+inline std::string& Machine::WorkingBuffer(std::size_t depth) {
+    if (depth >= m_workingBuffers.size()) [[unlikely]] AddWorkingBuffers(depth);
     return *m_workingBuffers[depth];
+}
+
+void Machine::AddWorkingBuffers(std::size_t depth) {
+    while (m_workingBuffers.size() <= depth) m_workingBuffers.push_back(std::make_unique<std::string>());
 }
 
 // The scan position is left on the literal's last character; after a unary
@@ -293,13 +298,19 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // steps take notes at the scan position and move it (a name, a quote, a
 // number re-read as ")"), the position is handed back to line, and taken
 // from it again after.
-Machine::Step Machine::Scan(Statement& statement) {
+//
+// The text and its length come by value rather than as a copy of
+// statement: its caller has just written them, in two 8-byte stores, and
+// the compiler copied the two with one 16-byte load, which cannot take its
+// value from two stores in flight and waits for both to reach the cache
+// (about 6 ns a line in the 64-bit module, a fifth of the line "0").
+Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
     // character and then every 256th bounds them all the same.
     constexpr unsigned StepsBetweenChecks = 256;
     unsigned stepsToCheck = 1;
-    Statement hot = statement;
+    Statement hot{text, length, statement.pos};
     for (; hot.pos < hot.length; ++hot.pos) {
         if (--stepsToCheck == 0) {
             stepsToCheck = StepsBetweenChecks;

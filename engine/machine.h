@@ -89,13 +89,14 @@ private:
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
     [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
-    Step Scan(Statement& statement);
+    Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
     [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
     void PushOperator(unsigned char c);
     void StepOperator(Statement& statement, unsigned char c);
     void StepNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
     std::string& WorkingBuffer(std::size_t depth);
+    [[gnu::noinline]] void AddWorkingBuffers(std::size_t depth);
     bool StacksTooHigh() const;
 
     void ScanNumber(Statement& statement);
