@@ -28,10 +28,66 @@ void TestBytes(IDispatch* eval) {
     for (const Case& c : cases) ExpectEval(eval, c.line, c.expected, std::string("narrowing: ") + c.name);
 }
 
+// The texts are copied several characters at a time: a character that
+// needs the code page's table, or a NUL, is found wherever it sits in a
+// text of any length. Blanks pad each side, and the engine drops them. One
+// report per character, naming the first place that went wrong.
+constexpr std::size_t LongestText = 40;
+
+std::string FirstWrongPlace(IDispatch* eval, wchar_t character, double expected) {
+    for (std::size_t length = 2; length <= LongestText; ++length) {
+        for (std::size_t place = 1; place < length; ++place) {
+            std::wstring line(length, L' ');
+            line[place - 1] = L'\'';
+            line[place] = character;
+            double value = EvalOrNaN(eval, line);
+            if (value != expected)
+                return "at " + std::to_string(place) + " of " + std::to_string(length) + ": " + NumberOf(value);
+        }
+    }
+    return {};
+}
+
+// A NUL ends the text wherever it sits: "1" before it, "+5" after.
+std::string FirstWrongNulPlace(IDispatch* eval) {
+    for (std::size_t length = 4; length <= LongestText; ++length) {
+        for (std::size_t place = 1; place + 2 < length; ++place) {
+            std::wstring line(length, L' ');
+            line[0] = L'1';
+            line[place] = L'\0';
+            line[place + 1] = L'+';
+            line[place + 2] = L'5';
+            double value = EvalOrNaN(eval, line);
+            if (value != 1)
+                return "at " + std::to_string(place) + " of " + std::to_string(length) + ": " + NumberOf(value);
+        }
+    }
+    return {};
+}
+
+void TestEveryPlace(IDispatch* eval) {
+    struct Special {
+        const char* name;
+        wchar_t character;
+        double expected;  // of "'" followed by it
+    };
+    const Special specials[] = {{"euro sign", L'\u20ac', -128}, {"U+0101", L'\u0101', 63},
+                                {"U+0081", L'\u0081', -127}, {"e acute", L'\u00e9', -23}};
+    for (const Special& special : specials) {
+        const std::string wrong = FirstWrongPlace(eval, special.character, special.expected);
+        Expect(wrong.empty(), std::string("narrowing: ") + special.name + " at every place of texts up to 40", wrong);
+    }
+    const std::string wrong = FirstWrongNulPlace(eval);
+    Expect(wrong.empty(), "narrowing: a NUL at every place of texts up to 40 ends the text", wrong);
+}
+
 }  // namespace
 
 void TestNarrowing(const std::wstring& dllPath) {
-    WithEval(dllPath, "narrowing", [](LoadedServer&, IDispatch* eval) { TestBytes(eval); });
+    WithEval(dllPath, "narrowing", [](LoadedServer&, IDispatch* eval) {
+        TestBytes(eval);
+        TestEveryPlace(eval);
+    });
 }
 
 const GroupRegistrar Registered(L"narrowing", TestNarrowing);
