@@ -27,6 +27,16 @@ bool IsSmallWholeNumber(double value, std::int64_t& whole) {
     return whole != 0 && static_cast<double>(whole) == value;
 }
 
+// The same test where the integer is not needed: below 2^52, adding 2^52
+// leaves no bits for a fraction, so taking it away again gives the value
+// rounded to a whole number. No conversion to an integer, which the 32-bit
+// builds make through the x87 unit, changing its rounding mode twice.
+bool IsSmallWholeNumber(double value) {
+    constexpr double NoFractionBits = 0x1p52;
+    const double magnitude = value < 0.0 ? -value : value;
+    return magnitude < 1e15 && value != 0.0 && (magnitude + NoFractionBits) - NoFractionBits == magnitude;
+}
+
 // By length, which appends directly; a pair of pointers would take the
 // general way of replacing a range.
 void Append(std::string& out, const char* first, const char* last) {
@@ -113,8 +123,7 @@ void Machine::WriteResult(double value) {
 // text back gives the value exactly, its sign included.
 bool Machine::MayLeaveTextUnwritten(double value) {
     if (m_nOutputMode == op::Hex || m_nOutputMode == op::Bin || m_nOutputMode == op::Chr || m_nFix >= 0) return false;
-    std::int64_t whole;
-    if (!(value == 0.0 || IsSmallWholeNumber(value, whole)) || m_nDepth != 1) return false;
+    if (!(value == 0.0 || IsSmallWholeNumber(value)) || m_nDepth != 1) return false;
     m_bTextSkipped = true;
     return true;
 }
