@@ -100,7 +100,9 @@ private:
     bool StacksTooHigh() const;
 
     void ScanNumber(Statement& statement);
-    void ApplyPrecedence(Statement& statement);
+    // Forced inline: the MinGW builds otherwise call it from Scan after every
+    // step that ends in no operand, about 5% of the help line in the module.
+    [[gnu::always_inline]] void ApplyPrecedence(Statement& statement);
 
     // operators (operators.cpp)
     Step ReduceGroup();
