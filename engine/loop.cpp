@@ -304,7 +304,7 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // the compiler copied the two with one 16-byte load, which cannot take its
 // value from two stores in flight and waits for both to reach the cache
 // (about 6 ns a line in the 64-bit module, a fifth of the line "0").
-Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
+inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
     // character and then every 256th bounds them all the same.

@@ -89,7 +89,10 @@ private:
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
     [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
-    Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
+    // Forced inline into EvaluateStatements, its one caller, as the Linux
+    // build does anyway: the MinGW builds kept it a call, with a frame of
+    // its own to save and restore on every statement.
+    [[gnu::always_inline]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
     [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
     void PushOperator(unsigned char c);
     void StepOperator(Statement& statement, unsigned char c);
