@@ -12,8 +12,11 @@
 #include "null_dispatch.h"
 
 namespace {
-constexpr int CallsPerRound = 200000;
-constexpr int Rounds = 7;
+// Many short rounds, the three calls' rounds taken in turn: on a shared
+// machine a round that another program disturbed is dropped by the minimum,
+// and each figure is taken over the same stretch of time as the others.
+constexpr int CallsPerRound = 20000;
+constexpr int Rounds = 60;
 constexpr wchar_t Line[] = L"1+2*pow(3,4)-sqr(abs(-2))";
 // The shortest line, to tell the cost of the call from that of the engine.
 constexpr wchar_t ShortLine[] = L"0";
@@ -34,14 +37,29 @@ bool CallOnce(IDispatch* target, const wchar_t* line, double& value) {
     return SUCCEEDED(hr);
 }
 
-// Nanoseconds per call, the best of the rounds; -1 when a call fails.
-double NanosecondsPerCall(IDispatch* volatile& target, const wchar_t* line, double& checksum) {
-    return wine_bench::BestNanosecondsPerCall(Rounds, CallsPerRound, [&] {
+// Nanoseconds per call of one round; -1 when a call fails.
+double RoundNanoseconds(IDispatch* volatile& target, const wchar_t* line, double& checksum) {
+    return wine_bench::BestNanosecondsPerCall(1, CallsPerRound, [&] {
         double value = 0;
         if (!CallOnce(target, line, value)) return false;
         checksum += value;
         return true;
     });
+}
+
+struct Figures {
+    double eval = 1e300, empty = 1e300, shortLine = 1e300;
+};
+
+// The best round of each, the rounds of the three in turn.
+Figures Measure(IDispatch* volatile& eval, IDispatch* volatile& empty, double& checksum) {
+    Figures best;
+    for (int round = 0; round < Rounds; ++round) {
+        best.eval = std::min(best.eval, RoundNanoseconds(eval, Line, checksum));
+        best.empty = std::min(best.empty, RoundNanoseconds(empty, Line, checksum));
+        best.shortLine = std::min(best.shortLine, RoundNanoseconds(eval, ShortLine, checksum));
+    }
+    return best;
 }
 }  // namespace
 
@@ -63,9 +81,8 @@ int main() {
     double checksum = 0;
     double warm = 0;
     CallOnce(evalTarget, Line, warm);
-    double evalTime = NanosecondsPerCall(evalTarget, Line, checksum);
-    double nullTime = NanosecondsPerCall(nullTarget, Line, checksum);
-    double shortTime = NanosecondsPerCall(evalTarget, ShortLine, checksum);
+    const Figures figures = Measure(evalTarget, nullTarget, checksum);
+    const double evalTime = figures.eval, nullTime = figures.empty, shortTime = figures.shortLine;
     std::printf("%s: Eval %.0f ns, empty call %.0f ns, ratio %.2f (result %g); Eval(\"0\") %.0f ns\n",
                 sizeof(void*) == 8 ? "x64" : "x86", evalTime, nullTime, evalTime / nullTime, warm, shortTime);
     nullTarget->Release();
