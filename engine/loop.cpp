@@ -246,17 +246,21 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     return HandleName(statement);
 }
 
-inline void Machine::PushOperator(unsigned char c) {
-    const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
-    m_opStack.Push(m_bLastWasOperand ? codes.code : codes.prefixCode);
-}
-
 // An operator's whole step: it pushes no "=" and no operand, so of what
-// follows a step only the precedence rule can apply.
+// follows a step only the precedence rule can apply. The rule is
+// ApplyPrecedence's, asked before the push: the code's binding is known
+// from the byte, and the entry below it would be today's top. When the rule
+// applies, the operator would be popped again at once, so it is not pushed.
 inline void Machine::StepOperator(Statement& statement, unsigned char c) {
-    PushOperator(c);
+    const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
+    const bool infix = m_bLastWasOperand;
     m_bLastWasOperand = false;
-    ApplyPrecedence(statement);
+    if ((infix ? codes.codeIsLow : codes.prefixCodeIsLow) && statement.pos >= 1 &&
+        operators::OneCharacterTraits(m_opStack.TopOr(op::Stop)).binding == operators::Binding::Product) {
+        RereadAsClose(statement, statement.pos - 1);
+        return;
+    }
+    m_opStack.Push(infix ? codes.code : codes.prefixCode);
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step

@@ -91,7 +91,6 @@ private:
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
     Step Scan(Statement& statement);
     [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
-    void PushOperator(unsigned char c);
     void StepOperator(Statement& statement, unsigned char c);
     void StepNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();

@@ -156,16 +156,24 @@ static_assert([] {
     return true;
 }(), "help places must be distinct and without gaps, and only for forms that exist");
 
-// Per byte of text: the codes of the operator it spells (0: no operator).
-struct ByteCodes {
+// Per byte of text: the codes of the operator it spells (0: no operator),
+// and whether each of its one-character codes binds Low, so that an
+// operator's step knows what the precedence rule needs of the code it is
+// about to push without looking it up again. Sixteen bytes, so an entry is
+// found with a shift.
+struct alignas(16) ByteCodes {
     OpCode code = 0;
     OpCode prefixCode = 0;
     OpCode pairCode = 0;
+    bool codeIsLow = false;
+    bool prefixCodeIsLow = false;
 };
 inline constexpr auto CodesOfByte = [] {
     std::array<ByteCodes, 256> codes{};
     for (const Row& row : Table) {
-        codes[static_cast<unsigned char>(row.character)] = {row.code, row.prefixCode, row.pairCode};
+        codes[static_cast<unsigned char>(row.character)] = {row.code, row.prefixCode, row.pairCode,
+                                                            TraitsOf(row.code).binding == Low,
+                                                            TraitsOf(row.prefixCode).binding == Low};
     }
     return codes;
 }();
