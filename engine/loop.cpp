@@ -184,10 +184,10 @@ std::string& Machine::WorkingBuffer(std::size_t depth) {
 inline void Machine::ScanNumber(Statement& statement) {
     literal_scan::Literal literal = literal_scan::ScanLiteral(statement.text, statement.pos);
     if (literal.plain) {
-        PushOrdinaryValue(static_cast<double>(literal.digits));
+        PushLiteralValue(static_cast<double>(literal.digits), true);
     } else {
         const auto length = static_cast<std::size_t>(literal.end - statement.pos);
-        PushValue(ParseNumber(std::string_view(statement.text + statement.pos, length)));
+        PushLiteralValue(ParseNumber(std::string_view(statement.text + statement.pos, length)), false);
     }
     statement.pos = literal.end - 1;
     if (m_opStack.Count() && m_opStack.Top() == op::Negate) RereadAsClose(statement, literal.end - 1);
@@ -260,7 +260,7 @@ inline void Machine::StepOperator(Statement& statement, unsigned char c) {
         RereadAsClose(statement, statement.pos - 1);
         return;
     }
-    m_opStack.Push(infix ? codes.code : codes.prefixCode);
+    m_opStack.PushIntoReserve(infix ? codes.code : codes.prefixCode);
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step
@@ -300,8 +300,11 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 Machine::Step Machine::Scan(Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
-    // character and then every 256th bounds them all the same.
+    // character and then every 256th bounds them all the same. The same
+    // check keeps the stacks' reserve, into which the short ways' steps
+    // (StepNumber, StepOperator, OpenGroup) push at most one entry each.
     constexpr unsigned StepsBetweenChecks = 256;
+    static_assert(StepsBetweenChecks < StackReserve);
     unsigned stepsToCheck = 1;
     Statement hot = statement;
     for (; hot.pos < hot.length; ++hot.pos) {
@@ -311,6 +314,8 @@ Machine::Step Machine::Scan(Statement& statement) {
                 m_line.stacksOverflowed = true;
                 return AbortStatement("stack");
             }
+            m_opStack.KeepReserve();
+            m_valueStack.KeepReserve();
         }
         if (!CheckValue()) return EndWithMessage();
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);

@@ -112,9 +112,10 @@ private:
         m_bOperandPushed = true;
     }
     [[gnu::always_inline]] double PopValue() { return m_valueStack.Pop(); }
-    // For a value known to pass the value check, such as a short literal.
-    [[gnu::always_inline]] void PushOrdinaryValue(double value) {
-        m_valueStack.PushOrdinary(value);
+    // A literal's value, by the loop's own step (see StackReserve).
+    [[gnu::always_inline]] void PushLiteralValue(double value, bool ordinary) {
+        if (ordinary) m_valueStack.PushOrdinaryIntoReserve(value);
+        else m_valueStack.PushIntoReserve(value);
         m_bOperandPushed = true;
     }
 

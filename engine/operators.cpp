@@ -127,9 +127,10 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
 }
 
 // After a binary operator no marker is pushed, so the parenthesised part
-// joins that operator's group.
+// joins that operator's group. A step of the loop's own: its push goes into
+// the reserve (StackReserve).
 void Machine::OpenGroup() {
-    if (!(m_opStack.Count() && operators::IsBinary(m_opStack.Top()))) m_opStack.Push(op::Stop);
+    if (!(m_opStack.Count() && operators::IsBinary(m_opStack.Top()))) m_opStack.PushIntoReserve(op::Stop);
 }
 
 // "=" makes the two-character operator of the operator before it, a

@@ -25,11 +25,17 @@ public:
         m_items.Push(value);
         m_bTopChecked = IsOrdinary(value);
     }
-    // For a value known to pass the check, such as a short literal.
-    void PushOrdinary(double value) {
-        m_items.Push(value);
+    // For the loop's own steps: see StackReserve.
+    void PushIntoReserve(double value) {
+        m_items.PushIntoReserve(value);
+        m_bTopChecked = IsOrdinary(value);
+    }
+    // The same, for a value known to pass the check, such as a short literal.
+    void PushOrdinaryIntoReserve(double value) {
+        m_items.PushIntoReserve(value);
         m_bTopChecked = true;
     }
+    void KeepReserve() { m_items.KeepReserve(); }
     // The missing value when the stack is empty.
     [[gnu::always_inline]] double Pop() {
         m_bTopChecked = false;
