@@ -102,7 +102,7 @@ private:
 
     // operators (operators.cpp)
     Step ReduceGroup();
-    Step ApplyOperator(OpCode code, OpCode below);
+    Step ApplyOperator(OpCode code);
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     void OpenGroup();
