@@ -184,7 +184,7 @@ std::string& Machine::WorkingBuffer(std::size_t depth) {
 inline void Machine::ScanNumber(Statement& statement) {
     literal_scan::Literal literal = literal_scan::ScanLiteral(statement.text, statement.pos);
     if (literal.plain) {
-        PushLiteralValue(static_cast<double>(literal.digits), true);
+        PushLiteralValue(literal.value, true);
     } else {
         const auto length = static_cast<std::size_t>(literal.end - statement.pos);
         PushLiteralValue(ParseNumber(std::string_view(statement.text + statement.pos, length)), false);
