@@ -73,7 +73,11 @@ inline Literal ScanLiteral(const char* text, std::ptrdiff_t start) {
         }
         value = static_cast<double>(digits);
     }
-    if (!ExtendsLiteral(p[0], p[-1])) return {p - text, true, value};
+    // Most literals end at a character that ends every literal, which one
+    // lookup tells; the others ask ExtendsLiteral about their predecessor.
+    if (RoleOf[static_cast<unsigned char>(p[0])] == Role::Never || !ExtendsLiteral(p[0], p[-1])) {
+        return {p - text, true, value};
+    }
     do ++p;
     while (ExtendsLiteral(p[0], p[-1]));
     return {p - text, false, 0.0};
