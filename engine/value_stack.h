@@ -8,6 +8,7 @@
 // pops check the mark where they would check the floor, at the same cost.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "note_log.h"
@@ -18,8 +19,9 @@ public:
     // The value an empty stack yields, and that the value check reports.
     static constexpr double Missing = 1.7976931348623157e308;
 
-    // Neither the missing value nor a NaN.
-    static bool IsOrdinary(double value) { return value != Missing && value == value; }
+    // Neither the missing value nor a NaN: ordered and unequal, which is one
+    // quiet comparison whose "not equal" already excludes the unordered.
+    static bool IsOrdinary(double value) { return std::islessgreater(value, Missing); }
 
     void Push(double value) {
         m_items.Push(value);
