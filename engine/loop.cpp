@@ -208,8 +208,8 @@ inline void Machine::ApplyPrecedence(Statement& statement) {
     }
 }
 
-// Every step but a digit's and an operator's: Scan takes those its own short
-// ways (StepNumber, StepOperator) and never calls this for them.
+// Every step but a digit's, an operator's, a ")" and a "(" after no
+// operand: Scan takes those its own short ways and never calls this for them.
 inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     switch (ActionOfByte[c]) {
         case ByteAction::Quote:
@@ -223,14 +223,11 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
             if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
             PushValue(m_dLastResult);
             return Step::Next;
-        case ByteAction::Open:
-            if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "(");
+        case ByteAction::Open:  // only after an operand: see Scan
+            NoteDroppedOperand(statement.pos, "(");
             ++m_shape.depth;
             OpenGroup();
             return Step::Next;
-        case ByteAction::Close:
-            --m_shape.depth;
-            return ReduceGroup();
         case ByteAction::Comma:
             NoteComma(statement);
             return Step::Next;
@@ -239,7 +236,8 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
         case ByteAction::Command:
             return RunCommand(c);
         case ByteAction::Digit:
-        case ByteAction::Operator:  // not reached: see above
+        case ByteAction::Operator:
+        case ByteAction::Close:  // not reached: see above
         case ByteAction::Name:
             break;
     }
@@ -286,8 +284,9 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // (only a step that leaves "=" on top can need it), note whether the step
 // ended in an operand, and apply the precedence rule (only a step that
 // ended in none can need it). Digits and operators, most of every line,
-// take short ways through that; the scan position and the line's bounds
-// stay in a local copy of the line, handed back to the other steps.
+// take short ways through that, and ")" and "(" skip Dispatch's switch;
+// the scan position and the line's bounds stay in a local copy of the
+// line, handed back to the other steps.
 //
 // Why two copies of the position: the notes read the scan position through
 // a pointer to statement.pos (ScanningAt), so any call the compiler cannot see
@@ -295,8 +294,8 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // around each one. hot's address never leaves this function, so its
 // position stays in a register on the short ways. Before Dispatch, whose
 // steps take notes at the scan position and move it (a name, a quote, a
-// number re-read as ")"), the position is handed back to line, and taken
-// from it again after.
+// number re-read as ")"), and before a ")" or a "(", the position is handed
+// back to the statement, and taken from it again after what can move it.
 Machine::Step Machine::Scan(Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
@@ -327,8 +326,22 @@ Machine::Step Machine::Scan(Statement& statement) {
         } else {
             m_bOperandPushed = false;
             statement.pos = hot.pos;
-            if (Dispatch(statement, c) == Step::End) return Step::End;
-            hot.pos = statement.pos;
+            if (action == ByteAction::Close) {
+                // Common: each product closed early and each negated literal
+                // reads one too. A reduction may take notes at the scan
+                // position, but moves it nowhere.
+                --m_shape.depth;
+                if (ReduceGroup() == Step::End) return Step::End;
+            } else if (action == ByteAction::Open && !m_bLastWasOperand) {
+                // No operand dropped, so no note. A "Stop" pushed is neither
+                // a pending assignment nor an operator of the precedence
+                // rule: nothing of what follows a step can apply.
+                ++m_shape.depth;
+                if (OpenGroup()) continue;
+            } else {
+                if (Dispatch(statement, c) == Step::End) return Step::End;
+                hot.pos = statement.pos;
+            }
             RemoveFunctionOfPendingAssignment();
             m_bLastWasOperand = m_bOperandPushed;
             if (!m_bOperandPushed) ApplyPrecedence(hot);

@@ -105,7 +105,7 @@ private:
     Step ApplyOperator(OpCode code);
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
-    void OpenGroup();
+    bool OpenGroup();
     Step HandleEquals(Statement& statement);
     [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);

@@ -132,9 +132,11 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
 
 // After a binary operator no marker is pushed, so the parenthesised part
 // joins that operator's group. A step of the loop's own: its push goes into
-// the reserve (StackReserve).
-void Machine::OpenGroup() {
-    if (!(m_opStack.Count() && operators::IsBinary(m_opStack.Top()))) m_opStack.PushIntoReserve(op::Stop);
+// the reserve (StackReserve). Returns whether it pushed the marker.
+bool Machine::OpenGroup() {
+    if (m_opStack.Count() && operators::IsBinary(m_opStack.Top())) return false;
+    m_opStack.PushIntoReserve(op::Stop);
+    return true;
 }
 
 // "=" makes the two-character operator of the operator before it, a
