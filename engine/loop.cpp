@@ -253,12 +253,12 @@ inline void Machine::StepOperator(Statement& statement, unsigned char c) {
     const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
     const bool infix = m_bLastWasOperand;
     m_bLastWasOperand = false;
-    if ((infix ? codes.codeIsLow : codes.prefixCodeIsLow) && statement.pos >= 1 &&
+    if (codes.lowAfterOperand[infix] && statement.pos >= 1 &&
         operators::OneCharacterTraits(m_opStack.TopOr(op::Stop)).binding == operators::Binding::Product) {
         RereadAsClose(statement, statement.pos - 1);
         return;
     }
-    m_opStack.PushIntoReserve(infix ? codes.code : codes.prefixCode);
+    m_opStack.PushIntoReserve(codes.afterOperand[infix]);
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step
