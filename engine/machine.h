@@ -112,11 +112,12 @@ private:
         m_bOperandPushed = true;
     }
     [[gnu::always_inline]] double PopValue() { return m_valueStack.Pop(); }
-    // A literal's value, by the loop's own step (see StackReserve).
+    // A literal's value, by the loop's own step (see StackReserve), which
+    // sets m_bLastWasOperand itself: only Dispatch's steps tell through
+    // m_bOperandPushed.
     [[gnu::always_inline]] void PushLiteralValue(double value, bool ordinary) {
         if (ordinary) m_valueStack.PushOrdinaryIntoReserve(value);
         else m_valueStack.PushIntoReserve(value);
-        m_bOperandPushed = true;
     }
 
     // built-in functions (functions.cpp)

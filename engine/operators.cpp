@@ -65,7 +65,10 @@ Machine::Step Machine::ApplyOperator(OpCode code) {
         case '=':
             Assign(PopValue());
             return Step::Next;
-        case op::Negate: case op::Call:
+        case op::Negate:  // every negative literal: no call for it
+            PushValue(-PopValue());
+            return Step::Next;
+        case op::Call:
             return ApplyUnchained(code);
         default:
             if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained(code);
@@ -116,9 +119,6 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
             return Step::Next;
         case '~':
             PushValue(~NotedInteger(PopValue(), BitsLimit));
-            return Step::Next;
-        case op::Negate:
-            PushValue(-PopValue());
             return Step::Next;
         case op::Call: {
             double argument = PopValue();
