@@ -23,7 +23,10 @@ public:
     // quiet comparison whose "not equal" already excludes the unordered.
     static bool IsOrdinary(double value) { return std::islessgreater(value, Missing); }
 
-    void Push(double value) {
+    // Inlined everywhere, the functions' pushes included, where the compiler
+    // would otherwise call it from all of them: a call costs about as much
+    // as the push (bench/count-instructions.sh: the help line 2285 to 2262).
+    [[gnu::always_inline]] void Push(double value) {
         m_items.Push(value);
         m_bTopChecked = IsOrdinary(value);
     }
