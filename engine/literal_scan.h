@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 namespace literal_scan {
 
@@ -43,18 +42,15 @@ constexpr bool ExtendsLiteral(char c, char previous) {
 
 // Plain digits are summed on the way; up to this many the sum is exact.
 inline constexpr std::ptrdiff_t ExactDigits = 15;
-
-// The sum's type: a 64-bit integer where the processor has them, converted
-// to a double in one instruction; elsewhere (the 32-bit builds) a double,
-// whose sums of up to ExactDigits digits are exact as well: there a 64-bit
-// integer takes pairs of instructions per digit, and its conversion goes
-// through the x87 unit and memory.
-using DigitSum = std::conditional_t<sizeof(void*) >= sizeof(std::uint64_t), std::uint64_t, double>;
+// Up to this many the sum fits a signed 32-bit integer, which a 32-bit
+// machine adds in one register and converts to a double in one instruction;
+// most literals are that short.
+inline constexpr std::ptrdiff_t ShortDigits = 9;
 
 struct Literal {
     std::ptrdiff_t end;   // one past its last character
-    bool plain;           // only digits, at most ExactDigits of them: digits is its value
-    DigitSum digits;
+    bool plain;           // only digits, at most ExactDigits of them: value is its value
+    double value;
 };
 
 // The literal that starts with the digit at text[start]. The text ends in a
@@ -62,16 +58,29 @@ struct Literal {
 // needs no other bound.
 inline Literal ScanLiteral(const char* text, std::ptrdiff_t start) {
     const char* p = text + start;
-    const char* const exactEnd = p + ExactDigits;
-    DigitSum digits = static_cast<DigitSum>(*p - '0');
+    const char* const shortEnd = p + ShortDigits;
+    std::int32_t shortSum = *p - '0';
     ++p;
-    for (unsigned digit; p < exactEnd && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
-        digits = digits * 10 + static_cast<DigitSum>(static_cast<int>(digit));
+    for (unsigned digit; p < shortEnd && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+        shortSum = shortSum * 10 + static_cast<std::int32_t>(digit);
     }
-    if (!ExtendsLiteral(p[0], p[-1])) return {p - text, true, digits};
+    double value = shortSum;
+    if (p == shortEnd) [[unlikely]] {
+        const char* const exactEnd = text + start + ExactDigits;
+        auto digits = static_cast<std::uint64_t>(shortSum);
+        for (unsigned digit; p < exactEnd && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+            digits = digits * 10 + digit;
+        }
+        value = static_cast<double>(digits);
+    }
+    // Most literals end at a character that ends every literal, which one
+    // lookup tells; the others ask ExtendsLiteral about their predecessor.
+    if (RoleOf[static_cast<unsigned char>(p[0])] == Role::Never || !ExtendsLiteral(p[0], p[-1])) {
+        return {p - text, true, value};
+    }
     do ++p;
     while (ExtendsLiteral(p[0], p[-1]));
-    return {p - text, false, 0};
+    return {p - text, false, 0.0};
 }
 
 }  // namespace literal_scan

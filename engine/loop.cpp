@@ -189,10 +189,10 @@ void Machine::AddWorkingBuffers(std::size_t depth) {
 inline void Machine::ScanNumber(Statement& statement) {
     literal_scan::Literal literal = literal_scan::ScanLiteral(statement.text, statement.pos);
     if (literal.plain) {
-        PushOrdinaryValue(static_cast<double>(literal.digits));
+        PushLiteralValue(literal.value, true);
     } else {
         const auto length = static_cast<std::size_t>(literal.end - statement.pos);
-        PushValue(ParseNumber(std::string_view(statement.text + statement.pos, length)));
+        PushLiteralValue(ParseNumber(std::string_view(statement.text + statement.pos, length)), false);
     }
     statement.pos = literal.end - 1;
     if (m_opStack.Count() && m_opStack.Top() == op::Negate) RereadAsClose(statement, literal.end - 1);
@@ -213,8 +213,8 @@ inline void Machine::ApplyPrecedence(Statement& statement) {
     }
 }
 
-// Every step but a digit's and an operator's: Scan takes those its own short
-// ways (StepNumber, StepOperator) and never calls this for them.
+// Every step but a digit's, an operator's, a ")" and a "(" after no
+// operand: Scan takes those its own short ways and never calls this for them.
 inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     switch (ActionOfByte[c]) {
         case ByteAction::Quote:
@@ -228,14 +228,11 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
             if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
             PushValue(m_dLastResult);
             return Step::Next;
-        case ByteAction::Open:
-            if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "(");
+        case ByteAction::Open:  // only after an operand: see Scan
+            NoteDroppedOperand(statement.pos, "(");
             ++m_shape.depth;
             OpenGroup();
             return Step::Next;
-        case ByteAction::Close:
-            --m_shape.depth;
-            return ReduceGroup();
         case ByteAction::Comma:
             NoteComma(statement);
             return Step::Next;
@@ -244,24 +241,29 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
         case ByteAction::Command:
             return RunCommand(c);
         case ByteAction::Digit:
-        case ByteAction::Operator:  // not reached: see above
+        case ByteAction::Operator:
+        case ByteAction::Close:  // not reached: see above
         case ByteAction::Name:
             break;
     }
     return HandleName(statement);
 }
 
-inline void Machine::PushOperator(unsigned char c) {
-    const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
-    m_opStack.Push(m_bLastWasOperand ? codes.code : codes.prefixCode);
-}
-
 // An operator's whole step: it pushes no "=" and no operand, so of what
-// follows a step only the precedence rule can apply.
+// follows a step only the precedence rule can apply. The rule is
+// ApplyPrecedence's, asked before the push: the code's binding is known
+// from the byte, and the entry below it would be today's top. When the rule
+// applies, the operator would be popped again at once, so it is not pushed.
 inline void Machine::StepOperator(Statement& statement, unsigned char c) {
-    PushOperator(c);
+    const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
+    const bool infix = m_bLastWasOperand;
     m_bLastWasOperand = false;
-    ApplyPrecedence(statement);
+    if (codes.lowAfterOperand[infix] && statement.pos >= 1 &&
+        operators::OneCharacterTraits(m_opStack.TopOr(op::Stop)).binding == operators::Binding::Product) {
+        RereadAsClose(statement, statement.pos - 1);
+        return;
+    }
+    m_opStack.PushIntoReserve(codes.afterOperand[infix]);
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step
@@ -287,8 +289,9 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // (only a step that leaves "=" on top can need it), note whether the step
 // ended in an operand, and apply the precedence rule (only a step that
 // ended in none can need it). Digits and operators, most of every line,
-// take short ways through that; the scan position and the line's bounds
-// stay in a local copy of the line, handed back to the other steps.
+// take short ways through that, and ")" and "(" skip Dispatch's switch;
+// the scan position and the line's bounds stay in a local copy of the
+// line, handed back to the other steps.
 //
 // Why two copies of the position: the notes read the scan position through
 // a pointer to statement.pos (ScanningAt), so any call the compiler cannot see
@@ -296,8 +299,8 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // around each one. hot's address never leaves this function, so its
 // position stays in a register on the short ways. Before Dispatch, whose
 // steps take notes at the scan position and move it (a name, a quote, a
-// number re-read as ")"), the position is handed back to line, and taken
-// from it again after.
+// number re-read as ")"), and before a ")" or a "(", the position is handed
+// back to the statement, and taken from it again after what can move it.
 //
 // The text and its length come by value rather than as a copy of
 // statement: its caller has just written them, in two 8-byte stores, and
@@ -307,8 +310,11 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
-    // character and then every 256th bounds them all the same.
+    // character and then every 256th bounds them all the same. The same
+    // check keeps the stacks' reserve, into which the short ways' steps
+    // (StepNumber, StepOperator, OpenGroup) push at most one entry each.
     constexpr unsigned StepsBetweenChecks = 256;
+    static_assert(StepsBetweenChecks < StackReserve);
     unsigned stepsToCheck = 1;
     Statement hot{text, length, statement.pos};
     for (; hot.pos < hot.length; ++hot.pos) {
@@ -318,6 +324,8 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
                 m_line.stacksOverflowed = true;
                 return AbortStatement("stack");
             }
+            m_opStack.KeepReserve();
+            m_valueStack.KeepReserve();
         }
         if (!CheckValue()) return EndWithMessage();
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);
@@ -329,8 +337,22 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
         } else {
             m_bOperandPushed = false;
             statement.pos = hot.pos;
-            if (Dispatch(statement, c) == Step::End) return Step::End;
-            hot.pos = statement.pos;
+            if (action == ByteAction::Close) {
+                // Common: each product closed early and each negated literal
+                // reads one too. A reduction may take notes at the scan
+                // position, but moves it nowhere.
+                --m_shape.depth;
+                if (ReduceGroup() == Step::End) return Step::End;
+            } else if (action == ByteAction::Open && !m_bLastWasOperand) {
+                // No operand dropped, so no note. A "Stop" pushed is neither
+                // a pending assignment nor an operator of the precedence
+                // rule: nothing of what follows a step can apply.
+                ++m_shape.depth;
+                if (OpenGroup()) continue;
+            } else {
+                if (Dispatch(statement, c) == Step::End) return Step::End;
+                hot.pos = statement.pos;
+            }
             RemoveFunctionOfPendingAssignment();
             m_bLastWasOperand = m_bOperandPushed;
             if (!m_bOperandPushed) ApplyPrecedence(hot);

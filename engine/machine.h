@@ -94,7 +94,6 @@ private:
     // its own to save and restore on every statement.
     [[gnu::always_inline]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
     [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
-    void PushOperator(unsigned char c);
     void StepOperator(Statement& statement, unsigned char c);
     void StepNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
@@ -109,20 +108,22 @@ private:
 
     // operators (operators.cpp)
     Step ReduceGroup();
-    Step ApplyOperator(OpCode code, OpCode below);
+    Step ApplyOperator(OpCode code);
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
-    void OpenGroup();
+    bool OpenGroup();
     Step HandleEquals(Statement& statement);
     [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);
         m_bOperandPushed = true;
     }
     [[gnu::always_inline]] double PopValue() { return m_valueStack.Pop(); }
-    // For a value known to pass the value check, such as a short literal.
-    [[gnu::always_inline]] void PushOrdinaryValue(double value) {
-        m_valueStack.PushOrdinary(value);
-        m_bOperandPushed = true;
+    // A literal's value, by the loop's own step (see StackReserve), which
+    // sets m_bLastWasOperand itself: only Dispatch's steps tell through
+    // m_bOperandPushed.
+    [[gnu::always_inline]] void PushLiteralValue(double value, bool ordinary) {
+        if (ordinary) m_valueStack.PushOrdinaryIntoReserve(value);
+        else m_valueStack.PushIntoReserve(value);
     }
 
     // built-in functions (functions.cpp)

@@ -156,16 +156,23 @@ static_assert([] {
     return true;
 }(), "help places must be distinct and without gaps, and only for forms that exist");
 
-// Per byte of text: the codes of the operator it spells (0: no operator).
-struct ByteCodes {
-    OpCode code = 0;
-    OpCode prefixCode = 0;
+// Per byte of text: the codes of the operator it spells (0: no operator),
+// pushed after no operand ([0], the prefix code) or after one ([1], the
+// code), and whether each binds Low, so that an operator's step knows what
+// the precedence rule needs of the code it is about to push, indexed by
+// whether an operand came before it, without looking it up again. Sixteen
+// bytes, so an entry is found with a shift.
+struct alignas(16) ByteCodes {
+    OpCode afterOperand[2] = {};
     OpCode pairCode = 0;
+    bool lowAfterOperand[2] = {};
 };
 inline constexpr auto CodesOfByte = [] {
     std::array<ByteCodes, 256> codes{};
     for (const Row& row : Table) {
-        codes[static_cast<unsigned char>(row.character)] = {row.code, row.prefixCode, row.pairCode};
+        codes[static_cast<unsigned char>(row.character)] = {
+            {row.prefixCode, row.code}, row.pairCode,
+            {TraitsOf(row.prefixCode).binding == Low, TraitsOf(row.code).binding == Low}};
     }
     return codes;
 }();

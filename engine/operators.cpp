@@ -17,12 +17,24 @@ bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b;
 }  // namespace
 
 // Applies every operator down to the nearest "Stop" under an applied one and
-// removes that "Stop".
+// removes that "Stop". The four arithmetic operators, most of every line,
+// and the group markers, which apply nothing, are taken here; ApplyOperator
+// takes the rest, so where it is not inlined (the 32-bit build) the common
+// codes make no call.
 Machine::Step Machine::ReduceGroup() {
     for (;;) {
         OpCode code = m_opStack.PopOr(op::Err);
         OpCode below = m_opStack.TopOr(op::Stop);
-        if (ApplyOperator(code, below) == Step::End) return Step::End;
+        if (code == op::Stop) {
+            if (below == op::Stop) break;
+            continue;
+        }
+        const operators::Traits traits = operators::OneCharacterTraits(code);
+        if (traits.chain != operators::Chain::None) {
+            ApplyChained(traits, below);
+        } else if (ApplyOperator(code) == Step::End) {
+            return Step::End;
+        }
         if (below == op::Stop) break;
     }
     if (!CheckValue()) return EndWithMessage();
@@ -44,24 +56,19 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     }
 }
 
-// Step::End when a user-function call ended the statement.
-Machine::Step Machine::ApplyOperator(OpCode code, OpCode below) {
-    // The four arithmetic operators first: they are most of every line; then
-    // the group markers, which apply nothing, and the assignment. They stay
-    // on the loop's short way however the others grow. Which of the other
-    // codes are operators the table says.
-    const operators::Traits traits = operators::OneCharacterTraits(code);
-    if (traits.chain != operators::Chain::None) {
-        ApplyChained(traits, below);
-        return Step::Next;
-    }
+// Every code but the four arithmetic operators and "Stop", which
+// ReduceGroup applies itself. Step::End when a user-function call ended the
+// statement. The assignment first, then the rest; which of the other codes
+// are operators the table says.
+Machine::Step Machine::ApplyOperator(OpCode code) {
     switch (code) {
-        case op::Stop:
-            return Step::Next;
         case '=':
             Assign(PopValue());
             return Step::Next;
-        case op::Negate: case op::Call:
+        case op::Negate:  // every negative literal: no call for it
+            PushValue(-PopValue());
+            return Step::Next;
+        case op::Call:
             return ApplyUnchained(code);
         default:
             if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained(code);
@@ -113,9 +120,6 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
         case '~':
             PushValue(~NotedInteger(PopValue(), BitsLimit));
             return Step::Next;
-        case op::Negate:
-            PushValue(-PopValue());
-            return Step::Next;
         case op::Call: {
             double argument = PopValue();
             return CallFunction(PopName(), argument);
@@ -127,9 +131,12 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
 }
 
 // After a binary operator no marker is pushed, so the parenthesised part
-// joins that operator's group.
-void Machine::OpenGroup() {
-    if (!(m_opStack.Count() && operators::IsBinary(m_opStack.Top()))) m_opStack.Push(op::Stop);
+// joins that operator's group. A step of the loop's own: its push goes into
+// the reserve (StackReserve). Returns whether it pushed the marker.
+bool Machine::OpenGroup() {
+    if (m_opStack.Count() && operators::IsBinary(m_opStack.Top())) return false;
+    m_opStack.PushIntoReserve(op::Stop);
+    return true;
 }
 
 // "=" makes the two-character operator of the operator before it, a

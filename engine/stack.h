@@ -17,6 +17,13 @@ struct StackSeal {
     std::size_t floor;
 };
 
+// Entries every stack keeps free above its checked room: the loop's own
+// steps push into them without a test (PushIntoReserve), at most one entry
+// a stack per step and fewer steps between two of the loop's height checks
+// than this, and each check makes the reserve whole again (KeepReserve).
+// A checked push keeps it too, as it grows before it would reach it.
+inline constexpr std::size_t StackReserve = 512;
+
 template <typename T>
 class Stack {
 public:
@@ -24,9 +31,15 @@ public:
     Stack(const Stack&) = delete;
     Stack& operator=(const Stack&) = delete;
 
+    // The top can be inside the reserve, after unchecked pushes.
     void Push(T value) {
-        if (m_pTop == m_pEnd) Grow();
+        if (m_pTop >= m_pEnd) Grow();
         *m_pTop++ = value;
+    }
+    // Only where the reserve is known to have room: see StackReserve.
+    void PushIntoReserve(T value) { *m_pTop++ = value; }
+    void KeepReserve() {
+        if (m_pTop >= m_pEnd) Grow();
     }
     // Precondition for Pop and Top: Count() > 0.
     T Pop() { return *--m_pTop; }
@@ -78,7 +91,7 @@ private:
         std::size_t floor = static_cast<std::size_t>(m_pFloor - m_pItems.get());
         std::size_t mark = MarkHeight();
         std::size_t capacity = height < 16 ? 32 : height * 2;
-        std::unique_ptr<T[]> items(new T[capacity]);
+        std::unique_ptr<T[]> items(new T[capacity + StackReserve]);
         std::copy(m_pItems.get(), m_pTop, items.get());
         m_pItems = std::move(items);
         m_pTop = m_pItems.get() + height;
@@ -91,7 +104,7 @@ private:
     T* m_pTop = nullptr;    // one past the top entry
     T* m_pFloor = nullptr;  // the seal: entries below it are out of reach
     T* m_pMark = nullptr;   // see MarkTop; null only while m_pItems is
-    T* m_pEnd = nullptr;
+    T* m_pEnd = nullptr;    // where the reserve begins
 };
 
 // A stack of byte strings kept end to end in one buffer, so that pushing a

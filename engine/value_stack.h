@@ -8,6 +8,7 @@
 // pops check the mark where they would check the floor, at the same cost.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "note_log.h"
@@ -18,18 +19,28 @@ public:
     // The value an empty stack yields, and that the value check reports.
     static constexpr double Missing = 1.7976931348623157e308;
 
-    // Neither the missing value nor a NaN.
-    static bool IsOrdinary(double value) { return value != Missing && value == value; }
+    // Neither the missing value nor a NaN: ordered and unequal, which is one
+    // quiet comparison whose "not equal" already excludes the unordered.
+    static bool IsOrdinary(double value) { return std::islessgreater(value, Missing); }
 
-    void Push(double value) {
+    // Inlined everywhere, the functions' pushes included, where the compiler
+    // would otherwise call it from all of them: a call costs about as much
+    // as the push (bench/count-instructions.sh: the help line 2285 to 2262).
+    [[gnu::always_inline]] void Push(double value) {
         m_items.Push(value);
         m_bTopChecked = IsOrdinary(value);
     }
-    // For a value known to pass the check, such as a short literal.
-    void PushOrdinary(double value) {
-        m_items.Push(value);
+    // For the loop's own steps: see StackReserve.
+    void PushIntoReserve(double value) {
+        m_items.PushIntoReserve(value);
+        m_bTopChecked = IsOrdinary(value);
+    }
+    // The same, for a value known to pass the check, such as a short literal.
+    void PushOrdinaryIntoReserve(double value) {
+        m_items.PushIntoReserve(value);
         m_bTopChecked = true;
     }
+    void KeepReserve() { m_items.KeepReserve(); }
     // The missing value when the stack is empty.
     [[gnu::always_inline]] double Pop() {
         m_bTopChecked = false;

@@ -129,6 +129,19 @@ TEST(Bounds, AStackPastItsLimitEndsTheStatementAndIsEmptied) {
     EXPECT_EQ(Eval(engine, "+0"), "Syntax Error: value");  // no value was left behind
 }
 
+// An operator, a literal and a "(" are pushed without a capacity test, into
+// the room the loop's height check keeps; each runs on to the bound within
+// it (under the sanitizers a push past that room is a fault). "(" is above.
+TEST(Bounds, EachPushWithoutItsOwnTestRunsToTheLimitWithinItsRoom) {
+    for (std::string_view unit : {"-", "1+", "1,"}) {
+        std::string line;
+        // Past the bound by more than the heights grow between two checks.
+        for (std::size_t i = 0; i < Evaluator::MaxStackHeight + 1000; ++i) line += unit;
+        Evaluator engine;
+        EXPECT_EQ(Eval(engine, line), "Syntax Error: stack") << unit;
+    }
+}
+
 TEST(Bounds, LeftoversOfShortLinesCannotPileUpWithoutLimit) {
     Evaluator engine;
     std::string values;
