@@ -8,6 +8,7 @@
 
 #include "crmath.h"
 #include "machine.h"
+#include "name_scan.h"
 
 namespace {
 struct Keyword {
@@ -24,11 +25,19 @@ constexpr Keyword Keywords[] = {
     {"sqrt", op::Sqrt}, {"exp", op::Exp},     {"log", op::Log},     {"log10", op::Log10}, {"cube", op::Cube},
     {"abs", op::Abs},   {"int", op::Int},     {"fract", op::Fract}, {"fak", op::Fak},   {"fix", op::Fix},
 };
-constexpr std::size_t LongestKeyword = 5;
+// Up to six bytes a name's key is its own (see name_scan::Head).
+constexpr bool KeywordsFitTheirKeys = [] {
+    for (const Keyword& keyword : Keywords) {
+        if (std::string_view(keyword.name).size() > 6) return false;
+    }
+    return true;
+}();
+static_assert(KeywordsFitTheirKeys, "a keyword longer than six bytes shares its key with longer names");
+// The key of an empty slot: no name has one, as its bytes are above 0x7F.
+constexpr std::uint64_t EmptySlotKey = ~std::uint64_t{0};
 
-// A name of up to 8 characters as one integer: its bytes lowered, the first
-// in the low byte. Names are letters and digits; for a letter the bit 0x20
-// makes it lower case, for a digit it is already set.
+// A keyword as one integer, the key name_scan::ReadHead gives for it: its
+// bytes with the bit 0x20 set, the first in the low byte.
 constexpr std::uint64_t PackedKey(std::string_view name) {
     std::uint64_t key = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -36,6 +45,8 @@ constexpr std::uint64_t PackedKey(std::string_view name) {
     }
     return key;
 }
+static_assert(name_scan::ReadHead(PackedKey("log10") | std::uint64_t{'('} << 40).key == PackedKey("log10"));
+static_assert(name_scan::ReadHead(0x28'4E'49'53).key == PackedKey("sin"));  // "SIN("
 
 // The keywords by packed key in 64 slots, placed by a multiplicative hash
 // (the key's top bits after one multiplication) whose multiplier is chosen
@@ -70,7 +81,7 @@ constexpr std::uint64_t KeyMultiplier = [] {
 static_assert(PlacesEveryKeywordApart(KeyMultiplier), "no multiplier tried places the keywords apart");
 
 struct KeywordSlot {
-    std::uint64_t key = 0;  // 0: empty, as no name is
+    std::uint64_t key = EmptySlotKey;
     OpCode code = 0;
 };
 constexpr auto KeywordSlots = [] {
@@ -99,7 +110,6 @@ void Machine::EnterKeywords() {
     for (const Keyword& keyword : Keywords) m_keywords.Set(keyword.name) = keyword.code;
 }
 
-// Keywords match in any letter case. name is letters and digits.
 // The keyword of a function's code, or empty for a code that is none.
 std::string_view Machine::KeywordName(OpCode code) {
     if (code == op::PowAfterComma) code = op::Pow;
@@ -109,9 +119,9 @@ std::string_view Machine::KeywordName(OpCode code) {
     return {};
 }
 
-const OpCode* Machine::FindKeyword(std::string_view name) {
-    if (name.empty() || name.size() > LongestKeyword) return nullptr;
-    std::uint64_t key = PackedKey(name);
+// key is name_scan::ReadHead's for the name; keywords match in any letter
+// case. The empty name's key, 0, and a long name's are no keyword's.
+const OpCode* Machine::FindKeyword(std::uint64_t key) {
     const KeywordSlot& slot = KeywordSlots[KeySlot(key, KeyMultiplier)];
     return slot.key == key ? &slot.code : nullptr;
 }

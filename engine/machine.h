@@ -121,7 +121,7 @@ private:
 
     // built-in functions (functions.cpp)
     void EnterKeywords();
-    static const OpCode* FindKeyword(std::string_view name);
+    static const OpCode* FindKeyword(std::uint64_t key);
     // Kept out of line: with the math functions reached through the
     // start-up choice it is small enough to be inlined into Scan, which then
     // no longer fits into EvaluateStatements, and every line pays for that.
@@ -137,6 +137,8 @@ private:
 
     // names, variables and user functions (names.cpp)
     [[gnu::noinline]] Step HandleName(Statement& statement);
+    // Out of line, so that a keyword's step saves no registers for it.
+    [[gnu::noinline]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
     Step PushName(std::string_view name);
     std::string_view PopName();
     std::string_view PeekName() const;

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "name_scan.h"
+
+namespace {
+bool IsNameByteByHand(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The head as the definition says, byte by byte.
+name_scan::Head HeadByHand(const std::string& text) {
+    name_scan::Head head{0, 0};
+    while (head.length < 8 && IsNameByteByHand(static_cast<unsigned char>(text[head.length]))) ++head.length;
+    for (unsigned i = 0; i < head.length && i < 7; ++i) {
+        head.key |= std::uint64_t{static_cast<unsigned char>(text[i]) | 0x20u} << (8 * i);
+    }
+    return head;
+}
+
+// Every byte value ends a name of every length from 0 to 7, mixed case and
+// digits, followed by bytes that would carry into their neighbours (0xFF)
+// or sit at the ranges' edges; the word read and the byte loop agree with
+// the definition.
+TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
+    const std::string letters = "aZ9q0Mz";
+    for (unsigned length = 0; length < 8; ++length) {
+        for (int stop = 0; stop < 256; ++stop) {
+            for (char after : {'\xFF', '\x7F', '`', '{', '@', '[', '/', ':', 'a', '\0'}) {
+                std::string text = letters.substr(0, length) + static_cast<char>(stop);
+                text.resize(16, after);
+                const name_scan::Head expected = HeadByHand(text);
+                const name_scan::Head word = name_scan::ReadHead(text.data());
+                EXPECT_EQ(word.length, expected.length) << length << ' ' << stop << ' ' << int(after);
+                EXPECT_EQ(word.key, expected.key) << length << ' ' << stop << ' ' << int(after);
+                if (expected.length < 7) {
+                    const name_scan::Head bytes = name_scan::ReadShortHead(text.data());
+                    EXPECT_EQ(bytes.length, expected.length) << length << ' ' << stop;
+                    EXPECT_EQ(bytes.key, expected.key) << length << ' ' << stop;
+                }
+            }
+        }
+    }
+}
+
+// Eight name bytes or more: the length says so and the key keeps seven,
+// which sets it apart from every name of up to six bytes.
+TEST(NameScan, LongNameKeepsSevenBytes) {
+    const name_scan::Head head = name_scan::ReadHead("sinSINsiN");
+    EXPECT_EQ(head.length, 8u);
+    EXPECT_EQ(head.key, HeadByHand("sinsins(").key);
+    EXPECT_NE(head.key, HeadByHand("sinsin(").key);
+}
+
+TEST(NameScan, LetterCaseGivesOneKey) {
+    EXPECT_EQ(name_scan::ReadHead("LOG10(2)").key, name_scan::ReadHead("log10(2)").key);
+    EXPECT_EQ(name_scan::ReadShortHead("Abs)").key, name_scan::ReadHead("aBS(-2))").key);
+}
+}  // namespace
