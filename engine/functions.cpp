@@ -93,6 +93,49 @@ constexpr auto KeywordSlots = [] {
     return slots;
 }();
 
+// The functions' codes in 64 slots the same way, by a 32-bit product,
+// which the 32-bit build also takes in one multiplication.
+constexpr OpCode FunctionCodes[] = {
+    op::Sin, op::Cos, op::Tan, op::Acos, op::Asin, op::Atan, op::Pow, op::PowAfterComma, op::Sqr,
+    op::Cube, op::Sqrt, op::Exp, op::Log, op::Log10, op::Abs, op::Int, op::Fract, op::Fak,
+    op::Fix, op::Dec, op::Hex, op::Bin, op::Chr, op::Rad, op::Deg, op::Gon,
+};
+constexpr std::uint32_t GoldenMultiplier32 = 0x9E3779B9;
+
+constexpr std::size_t FunctionSlot(OpCode code, std::uint32_t multiplier) {
+    return static_cast<std::size_t>((static_cast<std::uint32_t>(code) * multiplier) >> (32 - KeySlotBits));
+}
+
+constexpr bool PlacesEveryFunctionApart(std::uint32_t multiplier) {
+    std::uint64_t taken = 0;
+    for (OpCode code : FunctionCodes) {
+        std::uint64_t bit = std::uint64_t{1} << FunctionSlot(code, multiplier);
+        if (taken & bit) return false;
+        taken |= bit;
+    }
+    return true;
+}
+
+constexpr std::uint32_t FunctionMultiplier = [] {
+    std::uint32_t multiplier = GoldenMultiplier32;
+    for (int tried = 0; tried < MultipliersTried && !PlacesEveryFunctionApart(multiplier); ++tried) {
+        multiplier += 2 * GoldenMultiplier32;  // the next odd multiple, modulo 2^32
+    }
+    return multiplier;
+}();
+static_assert(PlacesEveryFunctionApart(FunctionMultiplier), "no multiplier tried places the functions apart");
+
+// Each function's code in its slot. An empty slot holds the code of a
+// function placed elsewhere, so no code that comes to it finds itself.
+constexpr auto FunctionSlots = [] {
+    std::array<OpCode, KeySlotCount> slots{};
+    slots.fill(op::Sin);
+    for (OpCode code : FunctionCodes) slots[FunctionSlot(code, FunctionMultiplier)] = code;
+    return slots;
+}();
+
+constexpr std::size_t SlotOf(OpCode code) { return FunctionSlot(code, FunctionMultiplier); }
+
 constexpr double Pi = 3.141592653589793;
 constexpr double DegreeFactor = 0.005555555555555556;  // the double nearest 1/180
 constexpr double GonFactor = 0.005;
@@ -148,52 +191,41 @@ double Machine::FromRadians(double r) const {
 // The transcendental functions are the correctly rounded ones of crmath, so
 // every platform gives the same bits; atan(x) is the two-argument arc
 // tangent of x over 1 exactly. Codes that are no function (markers, ":") do
-// nothing.
+// nothing. The switch is over the codes' slots, small numbers, which makes
+// it one jump through a table instead of a search through the codes.
 void Machine::ApplyFunction(OpCode code) {
-    switch (code) {
-        case op::Sin: PushValue(crmath::Sin(ToRadians(PopValue()))); return;
-        case op::Cos: PushValue(crmath::Cos(ToRadians(PopValue()))); return;
-        case op::Tan: PushValue(crmath::Tan(ToRadians(PopValue()))); return;
-        case op::Acos: PushValue(FromRadians(crmath::Acos(PopValue()))); return;
-        case op::Asin: PushValue(FromRadians(crmath::Asin(PopValue()))); return;
-        case op::Atan: PushValue(FromRadians(crmath::Atan(PopValue()))); return;
-        case op::Pow: case op::PowAfterComma: {
-            double exponent = PopValue();
-            double base = PopValue();
-            PushValue(crmath::Pow(base, exponent));
+    const std::size_t slot = FunctionSlot(code, FunctionMultiplier);
+    if (FunctionSlots[slot] != code) return;
+    switch (slot) {
+        case SlotOf(op::Sin): ChangeTopValue([this](double x) { return crmath::Sin(ToRadians(x)); }); return;
+        case SlotOf(op::Cos): ChangeTopValue([this](double x) { return crmath::Cos(ToRadians(x)); }); return;
+        case SlotOf(op::Tan): ChangeTopValue([this](double x) { return crmath::Tan(ToRadians(x)); }); return;
+        case SlotOf(op::Acos): ChangeTopValue([this](double x) { return FromRadians(crmath::Acos(x)); }); return;
+        case SlotOf(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
+        case SlotOf(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
+        case SlotOf(op::Pow): case SlotOf(op::PowAfterComma):
+            m_valueStack.CombineTopTwo([](double base, double exponent) { return crmath::Pow(base, exponent); });
+            m_bOperandPushed = true;
             return;
-        }
-        case op::Sqr: {
-            double x = PopValue();
-            PushValue(x * x);
-            return;
-        }
-        case op::Cube: {
-            double x = PopValue();
-            PushValue((x * x) * x);
-            return;
-        }
-        case op::Sqrt: PushValue(std::sqrt(PopValue())); return;
-        case op::Exp: PushValue(crmath::Exp(PopValue())); return;
-        case op::Log: PushValue(crmath::Log(PopValue())); return;
-        case op::Log10: PushValue(crmath::Log10(PopValue())); return;
-        case op::Abs: PushValue(std::fabs(PopValue())); return;
-        case op::Int: PushValue(NotedInteger(PopValue(), SignedLimit)); return;
-        case op::Fract: {
-            double x = PopValue();
-            PushValue(x - NotedInteger(x, SignedLimit));
-            return;
-        }
-        case op::Fak: PushValue(CountDownProduct(PopValue())); return;
-        case op::Fix: {
+        case SlotOf(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;
+        case SlotOf(op::Cube): ChangeTopValue([](double x) { return (x * x) * x; }); return;
+        case SlotOf(op::Sqrt): ChangeTopValue([](double x) { return std::sqrt(x); }); return;
+        case SlotOf(op::Exp): ChangeTopValue([](double x) { return crmath::Exp(x); }); return;
+        case SlotOf(op::Log): ChangeTopValue([](double x) { return crmath::Log(x); }); return;
+        case SlotOf(op::Log10): ChangeTopValue([](double x) { return crmath::Log10(x); }); return;
+        case SlotOf(op::Abs): ChangeTopValue([](double x) { return std::fabs(x); }); return;
+        case SlotOf(op::Int): ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); }); return;
+        case SlotOf(op::Fract): ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); }); return;
+        case SlotOf(op::Fak): ChangeTopValue([](double x) { return CountDownProduct(x); }); return;
+        case SlotOf(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
             m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});
             return;
         }
-        case op::Dec: case op::Hex: case op::Bin: case op::Chr:
+        case SlotOf(op::Dec): case SlotOf(op::Hex): case SlotOf(op::Bin): case SlotOf(op::Chr):
             m_nOutputMode = code;
             return;
-        case op::Rad: case op::Deg: case op::Gon:
+        case SlotOf(op::Rad): case SlotOf(op::Deg): case SlotOf(op::Gon):
             m_nAngleMode = code;
             return;
         default:

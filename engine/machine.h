@@ -126,6 +126,12 @@ private:
     // start-up choice it is small enough to be inlined into Scan, which then
     // no longer fits into EvaluateStatements, and every line pays for that.
     [[gnu::noinline]] void ApplyFunction(OpCode code);
+    // A function of one value: PushValue(change(PopValue())), in place.
+    template <typename Change>
+    [[gnu::always_inline]] void ChangeTopValue(Change&& change) {
+        m_valueStack.ChangeTop(change);
+        m_bOperandPushed = true;
+    }
     double ToRadians(double x) const;
     double FromRadians(double r) const;
 
@@ -162,6 +168,8 @@ private:
     bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
     [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
     [[gnu::noinline]] void NoteComma(const Statement& statement);
+    // Out of line, so that pow's comma saves no registers for it.
+    [[gnu::noinline]] void NoteAnyComma(const Statement& statement);
     OpCode* GroupFunction();
     [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
     [[gnu::noinline]] void PlaceCallNotes();

@@ -37,18 +37,18 @@ Machine::Step Machine::HandleName(Statement& statement) {
     const OpCode* keyword = FindKeyword(head.key);
     // No call on this way, so that it saves no registers.
     if (keyword && !m_bLastWasOperand && m_opStack.PushTwoInPlace(op::Stop, *keyword)) [[likely]] {
-        statement.pos += head.length - 1;
+        statement.pos += head.Length() - 1;
         return Step::Next;
     }
-    return HandleOtherName(statement, head.length, keyword);
+    return HandleOtherName(statement, head.Length(), keyword);
 }
 
 // Any other name, and a keyword after an operand. length is the name's
-// (8: eight or more). A character that begins no name gives the empty name,
+// (7: seven or more). A character that begins no name gives the empty name,
 // which is never defined.
 Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword) {
     std::ptrdiff_t end = statement.pos + length;
-    if (length == 8) {
+    if (length == 7) {
         while (end < statement.length && name_scan::IsNameByte(statement.text[end])) ++end;
     }
     std::string_view name(statement.text + statement.pos, static_cast<std::size_t>(end - statement.pos));

@@ -52,6 +52,19 @@ public:
         Push(combine(a, b));
     }
 
+    // Pops a value and pushes change(it), as Pop and Push would; with a
+    // value above the mark, in place.
+    template <typename Change>
+    [[gnu::always_inline]] void ChangeTop(Change&& change) {
+        if (m_items.AboveMark() >= 1) {
+            double& x = m_items.Top();
+            x = change(x);
+            m_bTopChecked = IsOrdinary(x);
+            return;
+        }
+        Push(change(Pop()));
+    }
+
     // The value check: an empty stack passes, and so does an ordinary top.
     bool TopPasses() {
         if (m_bTopChecked || m_items.Count() == 0) return true;

@@ -8,17 +8,23 @@
 namespace {
 bool IsNameByteByHand(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+struct Scanned {
+    std::uint64_t key;
+    unsigned length;
+};
+
 // The head as the definition says, byte by byte.
-name_scan::Head HeadByHand(const std::string& text) {
-    name_scan::Head head{0, 0};
-    while (head.length < 8 && IsNameByteByHand(static_cast<unsigned char>(text[head.length]))) ++head.length;
-    for (unsigned i = 0; i < head.length && i < 7; ++i) {
+Scanned HeadByHand(const std::string& text) {
+    Scanned head{0, 0};
+    while (head.length < 7 && IsNameByteByHand(static_cast<unsigned char>(text[head.length]))) ++head.length;
+    for (unsigned i = 0; i < head.length; ++i) {
         head.key |= std::uint64_t{static_cast<unsigned char>(text[i]) | 0x20u} << (8 * i);
     }
     return head;
 }
 
-// Every byte value ends a name of every length from 0 to 7, mixed case and
+// Every byte value ends a name of every length from 0 to 7 (7: seven or
+// more), mixed case and
 // digits, followed by bytes that would carry into their neighbours (0xFF)
 // or sit at the ranges' edges; the word read and the byte loop agree with
 // the definition.
@@ -29,13 +35,13 @@ TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
             for (char after : {'\xFF', '\x7F', '`', '{', '@', '[', '/', ':', 'a', '\0'}) {
                 std::string text = letters.substr(0, length) + static_cast<char>(stop);
                 text.resize(16, after);
-                const name_scan::Head expected = HeadByHand(text);
+                const Scanned expected = HeadByHand(text);
                 const name_scan::Head word = name_scan::ReadHead(text.data());
-                EXPECT_EQ(word.length, expected.length) << length << ' ' << stop << ' ' << int(after);
+                EXPECT_EQ(word.Length(), expected.length) << length << ' ' << stop << ' ' << int(after);
                 EXPECT_EQ(word.key, expected.key) << length << ' ' << stop << ' ' << int(after);
-                if (expected.length < 7) {
+                if (length < 7) {
                     const name_scan::Head bytes = name_scan::ReadShortHead(text.data());
-                    EXPECT_EQ(bytes.length, expected.length) << length << ' ' << stop;
+                    EXPECT_EQ(bytes.Length(), expected.length) << length << ' ' << stop;
                     EXPECT_EQ(bytes.key, expected.key) << length << ' ' << stop;
                 }
             }
@@ -43,13 +49,16 @@ TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
     }
 }
 
-// Eight name bytes or more: the length says so and the key keeps seven,
+// Seven name bytes or more: the length says so and the key keeps seven,
 // which sets it apart from every name of up to six bytes.
 TEST(NameScan, LongNameKeepsSevenBytes) {
-    const name_scan::Head head = name_scan::ReadHead("sinSINsiN");
-    EXPECT_EQ(head.length, 8u);
-    EXPECT_EQ(head.key, HeadByHand("sinsins(").key);
-    EXPECT_NE(head.key, HeadByHand("sinsin(").key);
+    for (const char* text : {"sinSINsiN", "sinSINs)", "sinSINsi"}) {
+        const name_scan::Head head = name_scan::ReadHead(text);
+        EXPECT_EQ(head.Length(), 7u) << text;
+        EXPECT_EQ(head.key, HeadByHand("sinsins(").key) << text;
+        EXPECT_NE(head.key, HeadByHand("sinsin(").key) << text;
+    }
+    EXPECT_EQ(name_scan::ReadShortHead("sinSINsiN").Length(), 7u);
 }
 
 TEST(NameScan, LetterCaseGivesOneKey) {
