@@ -33,108 +33,93 @@ constexpr bool KeywordsFitTheirKeys = [] {
     return true;
 }();
 static_assert(KeywordsFitTheirKeys, "a keyword longer than six bytes shares its key with longer names");
-// The key of an empty slot: no name has one, as its bytes are above 0x7F.
-constexpr std::uint64_t EmptySlotKey = ~std::uint64_t{0};
 
-// A keyword as one integer, the key name_scan::ReadHead gives for it: its
-// bytes with the bit 0x20 set, the first in the low byte.
-constexpr std::uint64_t PackedKey(std::string_view name) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]) | 0x20) << (8 * i);
-    }
-    return key;
-}
-static_assert(name_scan::ReadHead(PackedKey("log10") | std::uint64_t{'('} << 40).key == PackedKey("log10"));
-static_assert(name_scan::ReadHead(0x28'4E'49'53).key == PackedKey("sin"));  // "SIN("
-
-// The keywords by packed key in 64 slots, placed by a multiplicative hash
-// (the key's top bits after one multiplication) whose multiplier is chosen
-// here at compile time so that no two keywords share a slot: the first of
-// the odd multiples of 2^64 over the golden ratio that does.
-constexpr int KeySlotBits = 6;
-constexpr std::size_t KeySlotCount = std::size_t{1} << KeySlotBits;
-constexpr std::uint64_t GoldenMultiplier = 0x9E3779B97F4A7C15;
+// Keywords and function codes are looked up in 64 slots, placed by a
+// multiplicative hash of 32 bits (the top bits of one product, which the
+// 32-bit build also takes in one multiplication) whose multiplier is chosen
+// here at compile time so that no two share a slot: the first of the odd
+// multiples of 2^32 over the golden ratio that does.
+constexpr int SlotBits = 6;
+constexpr std::size_t SlotCount = std::size_t{1} << SlotBits;
+constexpr std::uint32_t GoldenMultiplier = 0x9E3779B9;
 constexpr int MultipliersTried = 1000;
 
-constexpr std::size_t KeySlot(std::uint64_t key, std::uint64_t multiplier) {
-    return static_cast<std::size_t>((key * multiplier) >> (64 - KeySlotBits));
+constexpr std::size_t SlotOf(std::uint32_t value, std::uint32_t multiplier) {
+    return static_cast<std::size_t>((value * multiplier) >> (32 - SlotBits));
 }
 
-constexpr bool PlacesEveryKeywordApart(std::uint64_t multiplier) {
+template <std::size_t Count>
+constexpr bool PlacesApart(const std::array<std::uint32_t, Count>& values, std::uint32_t multiplier) {
     std::uint64_t taken = 0;
-    for (const Keyword& keyword : Keywords) {
-        std::uint64_t bit = std::uint64_t{1} << KeySlot(PackedKey(keyword.name), multiplier);
+    for (std::uint32_t value : values) {
+        std::uint64_t bit = std::uint64_t{1} << SlotOf(value, multiplier);
         if (taken & bit) return false;
         taken |= bit;
     }
     return true;
 }
 
-constexpr std::uint64_t KeyMultiplier = [] {
-    std::uint64_t multiplier = GoldenMultiplier;
-    for (int tried = 0; tried < MultipliersTried && !PlacesEveryKeywordApart(multiplier); ++tried) {
-        multiplier += 2 * GoldenMultiplier;  // the next odd multiple, modulo 2^64
+template <std::size_t Count>
+constexpr std::uint32_t MultiplierPlacingApart(const std::array<std::uint32_t, Count>& values) {
+    std::uint32_t multiplier = GoldenMultiplier;
+    for (int tried = 0; tried < MultipliersTried && !PlacesApart(values, multiplier); ++tried) {
+        multiplier += 2 * GoldenMultiplier;  // the next odd multiple, modulo 2^32
     }
     return multiplier;
+}
+
+// A keyword's slot is that of its key's first four bytes, which are the
+// keyword's own: none is another's first four bytes.
+constexpr auto KeywordHeads = [] {
+    std::array<std::uint32_t, std::size(Keywords)> heads{};
+    for (std::size_t i = 0; i < heads.size(); ++i) heads[i] = static_cast<std::uint32_t>(name_scan::KeyOf(Keywords[i].name));
+    return heads;
 }();
-static_assert(PlacesEveryKeywordApart(KeyMultiplier), "no multiplier tried places the keywords apart");
+constexpr std::uint32_t KeyMultiplier = MultiplierPlacingApart(KeywordHeads);
+static_assert(PlacesApart(KeywordHeads, KeyMultiplier), "no multiplier tried places the keywords apart");
+
+constexpr std::size_t KeySlot(std::uint64_t key) { return SlotOf(static_cast<std::uint32_t>(key), KeyMultiplier); }
+
+// The key of an empty slot: no name has one, as its bytes are above 0x7F.
+constexpr std::uint64_t EmptySlotKey = ~std::uint64_t{0};
 
 struct KeywordSlot {
     std::uint64_t key = EmptySlotKey;
     OpCode code = 0;
 };
 constexpr auto KeywordSlots = [] {
-    std::array<KeywordSlot, KeySlotCount> slots{};
+    std::array<KeywordSlot, SlotCount> slots{};
     for (const Keyword& keyword : Keywords) {
-        std::uint64_t key = PackedKey(keyword.name);
-        slots[KeySlot(key, KeyMultiplier)] = {key, keyword.code};
+        std::uint64_t key = name_scan::KeyOf(keyword.name);
+        slots[KeySlot(key)] = {key, keyword.code};
     }
     return slots;
 }();
 
-// The functions' codes in 64 slots the same way, by a 32-bit product,
-// which the 32-bit build also takes in one multiplication.
+// The functions' codes, for ApplyFunction's switch.
 constexpr OpCode FunctionCodes[] = {
     op::Sin, op::Cos, op::Tan, op::Acos, op::Asin, op::Atan, op::Pow, op::PowAfterComma, op::Sqr,
     op::Cube, op::Sqrt, op::Exp, op::Log, op::Log10, op::Abs, op::Int, op::Fract, op::Fak,
     op::Fix, op::Dec, op::Hex, op::Bin, op::Chr, op::Rad, op::Deg, op::Gon,
 };
-constexpr std::uint32_t GoldenMultiplier32 = 0x9E3779B9;
-
-constexpr std::size_t FunctionSlot(OpCode code, std::uint32_t multiplier) {
-    return static_cast<std::size_t>((static_cast<std::uint32_t>(code) * multiplier) >> (32 - KeySlotBits));
-}
-
-constexpr bool PlacesEveryFunctionApart(std::uint32_t multiplier) {
-    std::uint64_t taken = 0;
-    for (OpCode code : FunctionCodes) {
-        std::uint64_t bit = std::uint64_t{1} << FunctionSlot(code, multiplier);
-        if (taken & bit) return false;
-        taken |= bit;
-    }
-    return true;
-}
-
-constexpr std::uint32_t FunctionMultiplier = [] {
-    std::uint32_t multiplier = GoldenMultiplier32;
-    for (int tried = 0; tried < MultipliersTried && !PlacesEveryFunctionApart(multiplier); ++tried) {
-        multiplier += 2 * GoldenMultiplier32;  // the next odd multiple, modulo 2^32
-    }
-    return multiplier;
+constexpr auto FunctionValues = [] {
+    std::array<std::uint32_t, std::size(FunctionCodes)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(FunctionCodes[i]);
+    return values;
 }();
-static_assert(PlacesEveryFunctionApart(FunctionMultiplier), "no multiplier tried places the functions apart");
+constexpr std::uint32_t FunctionMultiplier = MultiplierPlacingApart(FunctionValues);
+static_assert(PlacesApart(FunctionValues, FunctionMultiplier), "no multiplier tried places the functions apart");
+
+constexpr std::size_t FunctionSlot(OpCode code) { return SlotOf(static_cast<std::uint32_t>(code), FunctionMultiplier); }
 
 // Each function's code in its slot. An empty slot holds the code of a
 // function placed elsewhere, so no code that comes to it finds itself.
 constexpr auto FunctionSlots = [] {
-    std::array<OpCode, KeySlotCount> slots{};
+    std::array<OpCode, SlotCount> slots{};
     slots.fill(op::Sin);
-    for (OpCode code : FunctionCodes) slots[FunctionSlot(code, FunctionMultiplier)] = code;
+    for (OpCode code : FunctionCodes) slots[FunctionSlot(code)] = code;
     return slots;
 }();
-
-constexpr std::size_t SlotOf(OpCode code) { return FunctionSlot(code, FunctionMultiplier); }
 
 constexpr double Pi = 3.141592653589793;
 constexpr double DegreeFactor = 0.005555555555555556;  // the double nearest 1/180
@@ -165,7 +150,7 @@ std::string_view Machine::KeywordName(OpCode code) {
 // key is name_scan::ReadHead's for the name; keywords match in any letter
 // case. The empty name's key, 0, and a long name's are no keyword's.
 const OpCode* Machine::FindKeyword(std::uint64_t key) {
-    const KeywordSlot& slot = KeywordSlots[KeySlot(key, KeyMultiplier)];
+    const KeywordSlot& slot = KeywordSlots[KeySlot(key)];
     return slot.key == key ? &slot.code : nullptr;
 }
 
@@ -194,38 +179,38 @@ double Machine::FromRadians(double r) const {
 // nothing. The switch is over the codes' slots, small numbers, which makes
 // it one jump through a table instead of a search through the codes.
 void Machine::ApplyFunction(OpCode code) {
-    const std::size_t slot = FunctionSlot(code, FunctionMultiplier);
+    const std::size_t slot = FunctionSlot(code);
     if (FunctionSlots[slot] != code) return;
     switch (slot) {
-        case SlotOf(op::Sin): ChangeTopValue([this](double x) { return crmath::Sin(ToRadians(x)); }); return;
-        case SlotOf(op::Cos): ChangeTopValue([this](double x) { return crmath::Cos(ToRadians(x)); }); return;
-        case SlotOf(op::Tan): ChangeTopValue([this](double x) { return crmath::Tan(ToRadians(x)); }); return;
-        case SlotOf(op::Acos): ChangeTopValue([this](double x) { return FromRadians(crmath::Acos(x)); }); return;
-        case SlotOf(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
-        case SlotOf(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
-        case SlotOf(op::Pow): case SlotOf(op::PowAfterComma):
+        case FunctionSlot(op::Sin): ChangeTopValue([this](double x) { return crmath::Sin(ToRadians(x)); }); return;
+        case FunctionSlot(op::Cos): ChangeTopValue([this](double x) { return crmath::Cos(ToRadians(x)); }); return;
+        case FunctionSlot(op::Tan): ChangeTopValue([this](double x) { return crmath::Tan(ToRadians(x)); }); return;
+        case FunctionSlot(op::Acos): ChangeTopValue([this](double x) { return FromRadians(crmath::Acos(x)); }); return;
+        case FunctionSlot(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
+        case FunctionSlot(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
+        case FunctionSlot(op::Pow): case FunctionSlot(op::PowAfterComma):
             m_valueStack.CombineTopTwo([](double base, double exponent) { return crmath::Pow(base, exponent); });
             m_bOperandPushed = true;
             return;
-        case SlotOf(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;
-        case SlotOf(op::Cube): ChangeTopValue([](double x) { return (x * x) * x; }); return;
-        case SlotOf(op::Sqrt): ChangeTopValue([](double x) { return std::sqrt(x); }); return;
-        case SlotOf(op::Exp): ChangeTopValue([](double x) { return crmath::Exp(x); }); return;
-        case SlotOf(op::Log): ChangeTopValue([](double x) { return crmath::Log(x); }); return;
-        case SlotOf(op::Log10): ChangeTopValue([](double x) { return crmath::Log10(x); }); return;
-        case SlotOf(op::Abs): ChangeTopValue([](double x) { return std::fabs(x); }); return;
-        case SlotOf(op::Int): ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); }); return;
-        case SlotOf(op::Fract): ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); }); return;
-        case SlotOf(op::Fak): ChangeTopValue([](double x) { return CountDownProduct(x); }); return;
-        case SlotOf(op::Fix): {
+        case FunctionSlot(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;
+        case FunctionSlot(op::Cube): ChangeTopValue([](double x) { return (x * x) * x; }); return;
+        case FunctionSlot(op::Sqrt): ChangeTopValue([](double x) { return std::sqrt(x); }); return;
+        case FunctionSlot(op::Exp): ChangeTopValue([](double x) { return crmath::Exp(x); }); return;
+        case FunctionSlot(op::Log): ChangeTopValue([](double x) { return crmath::Log(x); }); return;
+        case FunctionSlot(op::Log10): ChangeTopValue([](double x) { return crmath::Log10(x); }); return;
+        case FunctionSlot(op::Abs): ChangeTopValue([](double x) { return std::fabs(x); }); return;
+        case FunctionSlot(op::Int): ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); }); return;
+        case FunctionSlot(op::Fract): ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); }); return;
+        case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return CountDownProduct(x); }); return;
+        case FunctionSlot(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
             m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});
             return;
         }
-        case SlotOf(op::Dec): case SlotOf(op::Hex): case SlotOf(op::Bin): case SlotOf(op::Chr):
+        case FunctionSlot(op::Dec): case FunctionSlot(op::Hex): case FunctionSlot(op::Bin): case FunctionSlot(op::Chr):
             m_nOutputMode = code;
             return;
-        case SlotOf(op::Rad): case SlotOf(op::Deg): case SlotOf(op::Gon):
+        case FunctionSlot(op::Rad): case FunctionSlot(op::Deg): case FunctionSlot(op::Gon):
             m_nAngleMode = code;
             return;
         default:

@@ -1,4 +1,4 @@
-// The start of a name, read eight bytes at a time: how many of them are
+// The start of a name, read a word at a time: how many of its bytes are
 // letters and digits, and those bytes lowered as one integer, the key the
 // keywords are looked up by. One pass over the word instead of a loop over
 // its bytes and a second one to pack them.
@@ -11,9 +11,6 @@
 
 namespace name_scan {
 
-inline constexpr std::uint64_t OneBits = 0x0101010101010101;
-inline constexpr std::uint64_t HighBits = OneBits * 0x80;
-
 // The bytes of a name, first byte in the low byte, each with the bit 0x20
 // set: for a letter that makes it lower case, for a digit it is set already.
 // The bytes past the name are zero; of a name of seven bytes or more the
@@ -22,48 +19,90 @@ inline constexpr std::uint64_t HighBits = OneBits * 0x80;
 // more.
 struct Head {
     std::uint64_t key;
-    // 0x80 in the first byte that is no letter or digit, maybe in later
-    // ones, and always in the eighth: a name of seven bytes or more is
-    // taken as one that stops there.
-    std::uint64_t stops;
-
-    // 0 to 6, or 7: seven or more.
-    unsigned Length() const { return static_cast<unsigned>(std::countr_zero(stops)) / 8; }
+    unsigned length;  // 0 to 6, or 7: seven or more
 };
 
-inline constexpr std::uint64_t EighthStop = std::uint64_t{0x80} << 56;
+template <typename Word>
+inline constexpr Word OneBits = ~Word{0} / 0xFF;  // 0x01 in every byte
+template <typename Word>
+inline constexpr Word HighBits = OneBits<Word> * 0x80;
+template <typename Word>
+inline constexpr Word LastByteStop = Word{0x80} << (8 * (sizeof(Word) - 1));
 
 // 0x80 in each byte of bytes that lies in [low, high], for each byte below
 // 0x80 that no byte before it carries into: adding 0x80 - low sets a
 // byte's top bit exactly when it is at least low, and such a byte carries
 // out of itself in neither sum.
-constexpr std::uint64_t InRange(std::uint64_t bytes, unsigned low, unsigned high) {
-    const std::uint64_t atLeastLow = bytes + OneBits * (0x80 - low);
-    const std::uint64_t aboveHigh = bytes + OneBits * (0x80 - high - 1);
-    return atLeastLow & ~aboveHigh & HighBits;
+template <typename Word>
+constexpr Word InRange(Word bytes, unsigned low, unsigned high) {
+    const Word atLeastLow = bytes + OneBits<Word> * (0x80 - low);
+    const Word aboveHigh = bytes + OneBits<Word> * (0x80 - high - 1);
+    return atLeastLow & ~aboveHigh & HighBits<Word>;
 }
 
-// word holds eight bytes of text as they lie in memory, the first in the
-// low byte. The bytes up to the first that is no letter or digit are
-// classified exactly: those before it are below 0x80 and carry nowhere,
-// and one of 0x80 or more is a stop whatever the sums make of it. What
-// comes after the first stop, carried into or not, is never looked at.
-constexpr Head ReadHead(std::uint64_t word) {
-    const std::uint64_t lowered = word | OneBits * 0x20;
-    const std::uint64_t nameBytes = InRange(word, '0', '9') | InRange(lowered, 'a', 'z');
-    const std::uint64_t stops = ((word | ~nameBytes) & HighBits) | EighthStop;
-    // The bits below the first stop's top bit, less its own byte: the
-    // name's bytes, seven at most.
-    const std::uint64_t nameMask = (stops ^ (stops - 1)) >> 8;
-    return {lowered & nameMask, stops};
+template <typename Word>
+constexpr Word Lowered(Word word) {
+    return word | OneBits<Word> * 0x20;
 }
 
-// The eight bytes at text, which must all be readable.
-inline Head ReadHead(const char* text) {
-    std::uint64_t word;
+// 0x80 in each byte of word, the first byte of text in the low one, that
+// is no letter or digit; exact up to the first such byte: the bytes before
+// it are below 0x80 and carry nowhere, and one of 0x80 or more is a stop
+// whatever the sums make of it. What comes after the first stop, carried
+// into or not, is never looked at.
+template <typename Word>
+constexpr Word StopsOf(Word word) {
+    const Word nameBytes = InRange(word, '0', '9') | InRange(Lowered(word), 'a', 'z');
+    return (word | ~nameBytes) & HighBits<Word>;
+}
+
+// The bits below the first stop's top bit, less its own byte: the bytes
+// before it. stops is not 0.
+template <typename Word>
+constexpr Word BytesBefore(Word stops) {
+    return (stops ^ (stops - 1)) >> 8;
+}
+
+template <typename Word>
+constexpr unsigned BytesBeforeCount(Word stops) {
+    return static_cast<unsigned>(std::countr_zero(stops)) / 8;
+}
+
+template <typename Word>
+Word Load(const char* text) {
+    Word word;
     std::memcpy(&word, text, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return ReadHead(word);
+    if constexpr (std::endian::native == std::endian::big) {
+        Word swapped = 0;
+        for (std::size_t i = 0; i < sizeof word; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (sizeof word - 1 - i));
+        word = swapped;
+    }
+    return word;
+}
+
+// The eight bytes at text, which must all be readable, as one 64-bit word.
+inline Head ReadHeadWide(const char* text) {
+    const auto word = Load<std::uint64_t>(text);
+    const std::uint64_t stops = StopsOf(word) | LastByteStop<std::uint64_t>;
+    return {Lowered(word) & BytesBefore(stops), BytesBeforeCount(stops)};
+}
+
+// The same as two 32-bit words, the second read only for a name of four
+// bytes or more; where a register holds 32 bits, the 64-bit sums would
+// each be two, and the counting of bits a call.
+inline Head ReadHeadNarrow(const char* text) {
+    const auto first = Load<std::uint32_t>(text);
+    const std::uint32_t firstStops = StopsOf(first);
+    if (firstStops) return {Lowered(first) & BytesBefore(firstStops), BytesBeforeCount(firstStops)};
+    const auto second = Load<std::uint32_t>(text + 4);
+    const std::uint32_t stops = StopsOf(second) | LastByteStop<std::uint32_t>;
+    const std::uint64_t secondKey = Lowered(second) & BytesBefore(stops);
+    return {Lowered(first) | secondKey << 32, 4 + BytesBeforeCount(stops)};
+}
+
+inline Head ReadHead(const char* text) {
+    if constexpr (sizeof(void*) >= 8) return ReadHeadWide(text);
+    else return ReadHeadNarrow(text);
 }
 
 inline constexpr auto NameBytes = [] {
@@ -77,12 +116,11 @@ inline constexpr auto NameBytes = [] {
 // A letter or digit: a byte a name is made of.
 inline bool IsNameByte(char c) { return NameBytes[static_cast<unsigned char>(c)]; }
 
-// The same, byte by byte, for a name that a byte other than a letter or
-// digit ends within seven bytes, such as the terminator of a text: only
-// the name's bytes and the one after it are read (or seven of a longer
-// name's). For the few bytes of a
-// name near the end of a text, a loop over them costs less than putting
-// them together into a word.
+// The same as ReadHead, byte by byte, for a name that a byte other than a
+// letter or digit ends within seven bytes, such as the terminator of a
+// text: only the name's bytes and the one after it are read (or seven of a
+// longer name's). For the few bytes of a name near the end of a text, a
+// loop over them costs less than putting them together into a word.
 inline Head ReadShortHead(const char* text) {
     std::uint64_t key = 0;
     unsigned length = 0;
@@ -90,7 +128,15 @@ inline Head ReadShortHead(const char* text) {
         if (!IsNameByte(text[length])) break;
         key |= std::uint64_t{static_cast<unsigned char>(text[length]) | 0x20u} << (8 * length);
     }
-    return {key, (std::uint64_t{0x80} << (8 * length)) | EighthStop};
+    return {key, length};
+}
+
+// The key of a keyword as ReadHead gives it, for tables built at compile
+// time.
+constexpr std::uint64_t KeyOf(const char* name) {
+    std::uint64_t key = 0;
+    for (unsigned i = 0; name[i] != '\0'; ++i) key |= std::uint64_t{static_cast<unsigned char>(name[i]) | 0x20u} << (8 * i);
+    return key;
 }
 
 }  // namespace name_scan

@@ -37,10 +37,10 @@ Machine::Step Machine::HandleName(Statement& statement) {
     const OpCode* keyword = FindKeyword(head.key);
     // No call on this way, so that it saves no registers.
     if (keyword && !m_bLastWasOperand && m_opStack.PushTwoInPlace(op::Stop, *keyword)) [[likely]] {
-        statement.pos += head.Length() - 1;
+        statement.pos += head.length - 1;
         return Step::Next;
     }
-    return HandleOtherName(statement, head.Length(), keyword);
+    return HandleOtherName(statement, head.length, keyword);
 }
 
 // Any other name, and a keyword after an operand. length is the name's

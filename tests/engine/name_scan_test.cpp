@@ -24,10 +24,9 @@ Scanned HeadByHand(const std::string& text) {
 }
 
 // Every byte value ends a name of every length from 0 to 7 (7: seven or
-// more), mixed case and
-// digits, followed by bytes that would carry into their neighbours (0xFF)
-// or sit at the ranges' edges; the word read and the byte loop agree with
-// the definition.
+// more), mixed case and digits, followed by bytes that would carry into
+// their neighbours (0xFF) or sit at the ranges' edges; the 64-bit word, the
+// two 32-bit words and the byte loop agree with the definition.
 TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
     const std::string letters = "aZ9q0Mz";
     for (unsigned length = 0; length < 8; ++length) {
@@ -36,12 +35,13 @@ TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
                 std::string text = letters.substr(0, length) + static_cast<char>(stop);
                 text.resize(16, after);
                 const Scanned expected = HeadByHand(text);
-                const name_scan::Head word = name_scan::ReadHead(text.data());
-                EXPECT_EQ(word.Length(), expected.length) << length << ' ' << stop << ' ' << int(after);
-                EXPECT_EQ(word.key, expected.key) << length << ' ' << stop << ' ' << int(after);
+                for (const name_scan::Head head : {name_scan::ReadHeadWide(text.data()), name_scan::ReadHeadNarrow(text.data())}) {
+                    EXPECT_EQ(head.length, expected.length) << length << ' ' << stop << ' ' << int(after);
+                    EXPECT_EQ(head.key, expected.key) << length << ' ' << stop << ' ' << int(after);
+                }
                 if (length < 7) {
                     const name_scan::Head bytes = name_scan::ReadShortHead(text.data());
-                    EXPECT_EQ(bytes.Length(), expected.length) << length << ' ' << stop;
+                    EXPECT_EQ(bytes.length, expected.length) << length << ' ' << stop;
                     EXPECT_EQ(bytes.key, expected.key) << length << ' ' << stop;
                 }
             }
@@ -53,16 +53,23 @@ TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
 // which sets it apart from every name of up to six bytes.
 TEST(NameScan, LongNameKeepsSevenBytes) {
     for (const char* text : {"sinSINsiN", "sinSINs)", "sinSINsi"}) {
-        const name_scan::Head head = name_scan::ReadHead(text);
-        EXPECT_EQ(head.Length(), 7u) << text;
-        EXPECT_EQ(head.key, HeadByHand("sinsins(").key) << text;
-        EXPECT_NE(head.key, HeadByHand("sinsin(").key) << text;
+        for (const name_scan::Head head : {name_scan::ReadHeadWide(text), name_scan::ReadHeadNarrow(text)}) {
+            EXPECT_EQ(head.length, 7u) << text;
+            EXPECT_EQ(head.key, HeadByHand("sinsins(").key) << text;
+            EXPECT_NE(head.key, HeadByHand("sinsin(").key) << text;
+        }
     }
-    EXPECT_EQ(name_scan::ReadShortHead("sinSINsiN").Length(), 7u);
+    EXPECT_EQ(name_scan::ReadShortHead("sinSINsiN").length, 7u);
 }
 
-TEST(NameScan, LetterCaseGivesOneKey) {
-    EXPECT_EQ(name_scan::ReadHead("LOG10(2)").key, name_scan::ReadHead("log10(2)").key);
-    EXPECT_EQ(name_scan::ReadShortHead("Abs)").key, name_scan::ReadHead("aBS(-2))").key);
+// The keys the keyword table is built from are those the scan gives.
+TEST(NameScan, KeywordKeysAreTheScansInAnyCase) {
+    for (const char* line : {"log10(2)", "LOG10(2)", "sqrt(2))", "Abs(-2))", "fract(1)"}) {
+        const std::string name(line, std::string(line).find('('));
+        std::string lower;
+        for (char c : name) lower.push_back(static_cast<char>(c | 0x20));
+        EXPECT_EQ(name_scan::ReadHead(line).key, name_scan::KeyOf(lower.c_str())) << line;
+        EXPECT_EQ(name_scan::ReadShortHead(line).key, name_scan::KeyOf(lower.c_str())) << line;
+    }
 }
 }  // namespace
