@@ -105,6 +105,8 @@ private:
     Step ReduceGroup();
     Step ApplyOperator(OpCode code, OpCode below);
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
+    // Out of line, so that the unary minus saves no registers for it.
+    [[gnu::noinline]] Step ApplyOtherUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     void OpenGroup();
     Step HandleEquals(Statement& statement);
@@ -127,10 +129,12 @@ private:
     // no longer fits into EvaluateStatements, and every line pays for that.
     [[gnu::noinline]] void ApplyFunction(OpCode code);
     // A function of one value: PushValue(change(PopValue())), in place.
+    // The flag is set first, so that the value stack's call, when there is
+    // one, is the last thing done.
     template <typename Change>
-    [[gnu::always_inline]] void ChangeTopValue(Change&& change) {
-        m_valueStack.ChangeTop(change);
+    [[gnu::always_inline]] void ChangeTopValue(Change change) {
         m_bOperandPushed = true;
+        m_valueStack.ChangeTop(change);
     }
     double ToRadians(double x) const;
     double FromRadians(double r) const;

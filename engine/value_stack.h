@@ -53,16 +53,17 @@ public:
     }
 
     // Pops a value and pushes change(it), as Pop and Push would; with a
-    // value above the mark, in place.
+    // value above the mark, in place, and otherwise through a call, so
+    // that the usual way makes none.
     template <typename Change>
-    [[gnu::always_inline]] void ChangeTop(Change&& change) {
+    [[gnu::always_inline]] void ChangeTop(Change change) {
         if (m_items.AboveMark() >= 1) {
             double& x = m_items.Top();
             x = change(x);
             m_bTopChecked = IsOrdinary(x);
             return;
         }
-        Push(change(Pop()));
+        ChangeTopAtMark(change);
     }
 
     // The value check: an empty stack passes, and so does an ordinary top.
@@ -108,6 +109,11 @@ public:
     }
 
 private:
+    template <typename Change>
+    [[gnu::noinline]] void ChangeTopAtMark(Change change) {
+        Push(change(Pop()));
+    }
+
     // The rare side of Pop: at the mark.
     [[gnu::noinline]] double TakeFromBelowMark() {
         if (m_items.Count() == 0) {
