@@ -132,7 +132,7 @@ private:
     // The flag is set first, so that the value stack's call, when there is
     // one, is the last thing done.
     template <typename Change>
-    [[gnu::always_inline]] void ChangeTopValue(Change change) {
+    void ChangeTopValue(Change change) {
         m_bOperandPushed = true;
         m_valueStack.ChangeTop(change);
     }

@@ -56,7 +56,7 @@ public:
     // value above the mark, in place, and otherwise through a call, so
     // that the usual way makes none.
     template <typename Change>
-    [[gnu::always_inline]] void ChangeTop(Change change) {
+    void ChangeTop(Change change) {
         if (m_items.AboveMark() >= 1) {
             double& x = m_items.Top();
             x = change(x);
