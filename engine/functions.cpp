@@ -8,6 +8,7 @@
 
 #include "crmath.h"
 #include "machine.h"
+#include "name_scan.h"
 
 namespace {
 struct Keyword {
@@ -24,61 +25,99 @@ constexpr Keyword Keywords[] = {
     {"sqrt", op::Sqrt}, {"exp", op::Exp},     {"log", op::Log},     {"log10", op::Log10}, {"cube", op::Cube},
     {"abs", op::Abs},   {"int", op::Int},     {"fract", op::Fract}, {"fak", op::Fak},   {"fix", op::Fix},
 };
-constexpr std::size_t LongestKeyword = 5;
-
-// A name of up to 8 characters as one integer: its bytes lowered, the first
-// in the low byte. Names are letters and digits; for a letter the bit 0x20
-// makes it lower case, for a digit it is already set.
-constexpr std::uint64_t PackedKey(std::string_view name) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]) | 0x20) << (8 * i);
+// Up to six bytes a name's key is its own (see name_scan::Head).
+constexpr bool KeywordsFitTheirKeys = [] {
+    for (const Keyword& keyword : Keywords) {
+        if (std::string_view(keyword.name).size() > 6) return false;
     }
-    return key;
-}
+    return true;
+}();
+static_assert(KeywordsFitTheirKeys, "a keyword longer than six bytes shares its key with longer names");
 
-// The keywords by packed key in 64 slots, placed by a multiplicative hash
-// (the key's top bits after one multiplication) whose multiplier is chosen
-// here at compile time so that no two keywords share a slot: the first of
-// the odd multiples of 2^64 over the golden ratio that does.
-constexpr int KeySlotBits = 6;
-constexpr std::size_t KeySlotCount = std::size_t{1} << KeySlotBits;
-constexpr std::uint64_t GoldenMultiplier = 0x9E3779B97F4A7C15;
+// Keywords and function codes are looked up in 64 slots, placed by a
+// multiplicative hash of 32 bits (the top bits of one product, which the
+// 32-bit build also takes in one multiplication) whose multiplier is chosen
+// here at compile time so that no two share a slot: the first of the odd
+// multiples of 2^32 over the golden ratio that does.
+constexpr int SlotBits = 6;
+constexpr std::size_t SlotCount = std::size_t{1} << SlotBits;
+constexpr std::uint32_t GoldenMultiplier = 0x9E3779B9;
 constexpr int MultipliersTried = 1000;
 
-constexpr std::size_t KeySlot(std::uint64_t key, std::uint64_t multiplier) {
-    return static_cast<std::size_t>((key * multiplier) >> (64 - KeySlotBits));
+constexpr std::size_t SlotOf(std::uint32_t value, std::uint32_t multiplier) {
+    return static_cast<std::size_t>((value * multiplier) >> (32 - SlotBits));
 }
 
-constexpr bool PlacesEveryKeywordApart(std::uint64_t multiplier) {
+template <std::size_t Count>
+constexpr bool PlacesApart(const std::array<std::uint32_t, Count>& values, std::uint32_t multiplier) {
     std::uint64_t taken = 0;
-    for (const Keyword& keyword : Keywords) {
-        std::uint64_t bit = std::uint64_t{1} << KeySlot(PackedKey(keyword.name), multiplier);
+    for (std::uint32_t value : values) {
+        std::uint64_t bit = std::uint64_t{1} << SlotOf(value, multiplier);
         if (taken & bit) return false;
         taken |= bit;
     }
     return true;
 }
 
-constexpr std::uint64_t KeyMultiplier = [] {
-    std::uint64_t multiplier = GoldenMultiplier;
-    for (int tried = 0; tried < MultipliersTried && !PlacesEveryKeywordApart(multiplier); ++tried) {
-        multiplier += 2 * GoldenMultiplier;  // the next odd multiple, modulo 2^64
+template <std::size_t Count>
+constexpr std::uint32_t MultiplierPlacingApart(const std::array<std::uint32_t, Count>& values) {
+    std::uint32_t multiplier = GoldenMultiplier;
+    for (int tried = 0; tried < MultipliersTried && !PlacesApart(values, multiplier); ++tried) {
+        multiplier += 2 * GoldenMultiplier;  // the next odd multiple, modulo 2^32
     }
     return multiplier;
+}
+
+// A keyword's slot is that of its key's first four bytes, which are the
+// keyword's own: none is another's first four bytes.
+constexpr auto KeywordHeads = [] {
+    std::array<std::uint32_t, std::size(Keywords)> heads{};
+    for (std::size_t i = 0; i < heads.size(); ++i) heads[i] = static_cast<std::uint32_t>(name_scan::KeyOf(Keywords[i].name));
+    return heads;
 }();
-static_assert(PlacesEveryKeywordApart(KeyMultiplier), "no multiplier tried places the keywords apart");
+constexpr std::uint32_t KeyMultiplier = MultiplierPlacingApart(KeywordHeads);
+static_assert(PlacesApart(KeywordHeads, KeyMultiplier), "no multiplier tried places the keywords apart");
+
+constexpr std::size_t KeySlot(std::uint64_t key) { return SlotOf(static_cast<std::uint32_t>(key), KeyMultiplier); }
+
+// The key of an empty slot: no name has one, as its bytes are above 0x7F.
+constexpr std::uint64_t EmptySlotKey = ~std::uint64_t{0};
 
 struct KeywordSlot {
-    std::uint64_t key = 0;  // 0: empty, as no name is
+    std::uint64_t key = EmptySlotKey;
     OpCode code = 0;
 };
 constexpr auto KeywordSlots = [] {
-    std::array<KeywordSlot, KeySlotCount> slots{};
+    std::array<KeywordSlot, SlotCount> slots{};
     for (const Keyword& keyword : Keywords) {
-        std::uint64_t key = PackedKey(keyword.name);
-        slots[KeySlot(key, KeyMultiplier)] = {key, keyword.code};
+        std::uint64_t key = name_scan::KeyOf(keyword.name);
+        slots[KeySlot(key)] = {key, keyword.code};
     }
+    return slots;
+}();
+
+// The functions' codes, for ApplyFunction's switch.
+constexpr OpCode FunctionCodes[] = {
+    op::Sin, op::Cos, op::Tan, op::Acos, op::Asin, op::Atan, op::Pow, op::PowAfterComma, op::Sqr,
+    op::Cube, op::Sqrt, op::Exp, op::Log, op::Log10, op::Abs, op::Int, op::Fract, op::Fak,
+    op::Fix, op::Dec, op::Hex, op::Bin, op::Chr, op::Rad, op::Deg, op::Gon,
+};
+constexpr auto FunctionValues = [] {
+    std::array<std::uint32_t, std::size(FunctionCodes)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(FunctionCodes[i]);
+    return values;
+}();
+constexpr std::uint32_t FunctionMultiplier = MultiplierPlacingApart(FunctionValues);
+static_assert(PlacesApart(FunctionValues, FunctionMultiplier), "no multiplier tried places the functions apart");
+
+constexpr std::size_t FunctionSlot(OpCode code) { return SlotOf(static_cast<std::uint32_t>(code), FunctionMultiplier); }
+
+// Each function's code in its slot. An empty slot holds the code of a
+// function placed elsewhere, so no code that comes to it finds itself.
+constexpr auto FunctionSlots = [] {
+    std::array<OpCode, SlotCount> slots{};
+    slots.fill(op::Sin);
+    for (OpCode code : FunctionCodes) slots[FunctionSlot(code)] = code;
     return slots;
 }();
 
@@ -99,7 +138,6 @@ void Machine::EnterKeywords() {
     for (const Keyword& keyword : Keywords) m_keywords.Set(keyword.name) = keyword.code;
 }
 
-// Keywords match in any letter case. name is letters and digits.
 // The keyword of a function's code, or empty for a code that is none.
 std::string_view Machine::KeywordName(OpCode code) {
     if (code == op::PowAfterComma) code = op::Pow;
@@ -109,10 +147,10 @@ std::string_view Machine::KeywordName(OpCode code) {
     return {};
 }
 
-const OpCode* Machine::FindKeyword(std::string_view name) {
-    if (name.empty() || name.size() > LongestKeyword) return nullptr;
-    std::uint64_t key = PackedKey(name);
-    const KeywordSlot& slot = KeywordSlots[KeySlot(key, KeyMultiplier)];
+// key is name_scan::ReadHead's for the name; keywords match in any letter
+// case. The empty name's key, 0, and a long name's are no keyword's.
+const OpCode* Machine::FindKeyword(std::uint64_t key) {
+    const KeywordSlot& slot = KeywordSlots[KeySlot(key)];
     return slot.key == key ? &slot.code : nullptr;
 }
 
@@ -138,52 +176,41 @@ double Machine::FromRadians(double r) const {
 // The transcendental functions are the correctly rounded ones of crmath, so
 // every platform gives the same bits; atan(x) is the two-argument arc
 // tangent of x over 1 exactly. Codes that are no function (markers, ":") do
-// nothing.
+// nothing. The switch is over the codes' slots, small numbers, which makes
+// it one jump through a table instead of a search through the codes.
 void Machine::ApplyFunction(OpCode code) {
-    switch (code) {
-        case op::Sin: PushValue(crmath::Sin(ToRadians(PopValue()))); return;
-        case op::Cos: PushValue(crmath::Cos(ToRadians(PopValue()))); return;
-        case op::Tan: PushValue(crmath::Tan(ToRadians(PopValue()))); return;
-        case op::Acos: PushValue(FromRadians(crmath::Acos(PopValue()))); return;
-        case op::Asin: PushValue(FromRadians(crmath::Asin(PopValue()))); return;
-        case op::Atan: PushValue(FromRadians(crmath::Atan(PopValue()))); return;
-        case op::Pow: case op::PowAfterComma: {
-            double exponent = PopValue();
-            double base = PopValue();
-            PushValue(crmath::Pow(base, exponent));
+    const std::size_t slot = FunctionSlot(code);
+    if (FunctionSlots[slot] != code) return;
+    switch (slot) {
+        case FunctionSlot(op::Sin): ChangeTopValue([this](double x) { return crmath::Sin(ToRadians(x)); }); return;
+        case FunctionSlot(op::Cos): ChangeTopValue([this](double x) { return crmath::Cos(ToRadians(x)); }); return;
+        case FunctionSlot(op::Tan): ChangeTopValue([this](double x) { return crmath::Tan(ToRadians(x)); }); return;
+        case FunctionSlot(op::Acos): ChangeTopValue([this](double x) { return FromRadians(crmath::Acos(x)); }); return;
+        case FunctionSlot(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
+        case FunctionSlot(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
+        case FunctionSlot(op::Pow): case FunctionSlot(op::PowAfterComma):
+            m_valueStack.CombineTopTwo([](double base, double exponent) { return crmath::Pow(base, exponent); });
+            m_bOperandPushed = true;
             return;
-        }
-        case op::Sqr: {
-            double x = PopValue();
-            PushValue(x * x);
-            return;
-        }
-        case op::Cube: {
-            double x = PopValue();
-            PushValue((x * x) * x);
-            return;
-        }
-        case op::Sqrt: PushValue(std::sqrt(PopValue())); return;
-        case op::Exp: PushValue(crmath::Exp(PopValue())); return;
-        case op::Log: PushValue(crmath::Log(PopValue())); return;
-        case op::Log10: PushValue(crmath::Log10(PopValue())); return;
-        case op::Abs: PushValue(std::fabs(PopValue())); return;
-        case op::Int: PushValue(NotedInteger(PopValue(), SignedLimit)); return;
-        case op::Fract: {
-            double x = PopValue();
-            PushValue(x - NotedInteger(x, SignedLimit));
-            return;
-        }
-        case op::Fak: PushValue(CountDownProduct(PopValue())); return;
-        case op::Fix: {
+        case FunctionSlot(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;
+        case FunctionSlot(op::Cube): ChangeTopValue([](double x) { return (x * x) * x; }); return;
+        case FunctionSlot(op::Sqrt): ChangeTopValue([](double x) { return std::sqrt(x); }); return;
+        case FunctionSlot(op::Exp): ChangeTopValue([](double x) { return crmath::Exp(x); }); return;
+        case FunctionSlot(op::Log): ChangeTopValue([](double x) { return crmath::Log(x); }); return;
+        case FunctionSlot(op::Log10): ChangeTopValue([](double x) { return crmath::Log10(x); }); return;
+        case FunctionSlot(op::Abs): ChangeTopValue([](double x) { return std::fabs(x); }); return;
+        case FunctionSlot(op::Int): ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); }); return;
+        case FunctionSlot(op::Fract): ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); }); return;
+        case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return CountDownProduct(x); }); return;
+        case FunctionSlot(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
             m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});
             return;
         }
-        case op::Dec: case op::Hex: case op::Bin: case op::Chr:
+        case FunctionSlot(op::Dec): case FunctionSlot(op::Hex): case FunctionSlot(op::Bin): case FunctionSlot(op::Chr):
             m_nOutputMode = code;
             return;
-        case op::Rad: case op::Deg: case op::Gon:
+        case FunctionSlot(op::Rad): case FunctionSlot(op::Deg): case FunctionSlot(op::Gon):
             m_nAngleMode = code;
             return;
         default:

@@ -110,6 +110,8 @@ private:
     Step ReduceGroup();
     Step ApplyOperator(OpCode code);
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
+    // Out of line, so that the unary minus saves no registers for it.
+    [[gnu::noinline]] Step ApplyOtherUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     bool OpenGroup();
     Step HandleEquals(Statement& statement);
@@ -128,11 +130,19 @@ private:
 
     // built-in functions (functions.cpp)
     void EnterKeywords();
-    static const OpCode* FindKeyword(std::string_view name);
+    static const OpCode* FindKeyword(std::uint64_t key);
     // Kept out of line: with the math functions reached through the
     // start-up choice it is small enough to be inlined into Scan, which then
     // no longer fits into EvaluateStatements, and every line pays for that.
     [[gnu::noinline]] void ApplyFunction(OpCode code);
+    // A function of one value: PushValue(change(PopValue())), in place.
+    // The flag is set first, so that the value stack's call, when there is
+    // one, is the last thing done.
+    template <typename Change>
+    void ChangeTopValue(Change change) {
+        m_bOperandPushed = true;
+        m_valueStack.ChangeTop(change);
+    }
     double ToRadians(double x) const;
     double FromRadians(double r) const;
 
@@ -144,6 +154,8 @@ private:
 
     // names, variables and user functions (names.cpp)
     [[gnu::noinline]] Step HandleName(Statement& statement);
+    // Out of line, so that a keyword's step saves no registers for it.
+    [[gnu::noinline]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
     Step PushName(std::string_view name);
     std::string_view PopName();
     std::string_view PeekName() const;
@@ -167,6 +179,8 @@ private:
     bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
     [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
     [[gnu::noinline]] void NoteComma(const Statement& statement);
+    // Out of line, so that pow's comma saves no registers for it.
+    [[gnu::noinline]] void NoteAnyComma(const Statement& statement);
     OpCode* GroupFunction();
     [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
     [[gnu::noinline]] void PlaceCallNotes();

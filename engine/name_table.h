@@ -104,9 +104,19 @@ private:
     Entry& EntryOf(const Slot& slot) { return m_buckets[slot.bucket][slot.position]; }
     const Entry& EntryOf(const Slot& slot) const { return m_buckets[slot.bucket][slot.position]; }
 
+    // Names are mostly a few bytes long, and for those a call of the C
+    // library's compare costs several times the bytes' own loop.
+    static bool SameName(const std::string& entry, std::string_view name) {
+        if (entry.size() != name.size()) return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (entry[i] != name[i]) return false;
+        }
+        return true;
+    }
+
     std::size_t Locate(std::string_view name, std::uint32_t hash) const {
         for (std::size_t slot = hash & Mask(); m_index[slot].used; slot = (slot + 1) & Mask()) {
-            if (m_index[slot].hash == hash && EntryOf(m_index[slot]).name == name) return slot;
+            if (m_index[slot].hash == hash && SameName(EntryOf(m_index[slot]).name, name)) return slot;
         }
         return NotFound;
     }

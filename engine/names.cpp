@@ -3,20 +3,11 @@
 #include <array>
 
 #include "machine.h"
+#include "name_scan.h"
 
 namespace {
 constexpr std::string_view EmptyName = "+ERR+";
 constexpr std::string_view Parameter = "x";
-
-constexpr auto LettersAndDigits = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        table[static_cast<std::size_t>(c)] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    }
-    return table;
-}();
-
-bool IsLetterOrDigit(char c) { return LettersAndDigits[static_cast<unsigned char>(c)]; }
 
 // A name followed by an operator form that assigns ("=", "+=", ":=", ...;
 // the operator table says which).
@@ -35,19 +26,39 @@ void Machine::ForEachName(const std::function<void(std::string_view, NameKind)>&
 std::string_view Machine::PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
 std::string_view Machine::PeekName() const { return m_nameStack.Count() ? m_nameStack.Top() : EmptyName; }
 
-// The scan position is left on the name's last character. A character that
-// begins no name gives the empty name, which is never defined.
+// The scan position is left on the name's last character. A keyword takes
+// the short way: it is known from the first eight bytes, in one pass.
 Machine::Step Machine::HandleName(Statement& statement) {
-    std::ptrdiff_t end = statement.pos;
-    while (end < statement.length && IsLetterOrDigit(statement.text[end])) ++end;
+    const char* start = statement.text + statement.pos;
+    // The working line is terminated after its ")", so eight bytes can be
+    // read from here when at least seven more of the line follow.
+    const std::ptrdiff_t left = statement.length - statement.pos;
+    const name_scan::Head head = left >= 7 ? name_scan::ReadHead(start) : name_scan::ReadShortHead(start);
+    const OpCode* keyword = FindKeyword(head.key);
+    // No call on this way, so that it saves no registers.
+    if (keyword && !m_bLastWasOperand && m_opStack.PushTwoInPlace(op::Stop, *keyword)) [[likely]] {
+        statement.pos += head.length - 1;
+        return Step::Next;
+    }
+    return HandleOtherName(statement, head.length, keyword);
+}
+
+// Any other name, and a keyword after an operand. length is the name's
+// (7: seven or more). A character that begins no name gives the empty name,
+// which is never defined.
+Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword) {
+    std::ptrdiff_t end = statement.pos + length;
+    if (length == 7) {
+        while (end < statement.length && name_scan::IsNameByte(statement.text[end])) ++end;
+    }
     std::string_view name(statement.text + statement.pos, static_cast<std::size_t>(end - statement.pos));
     if (name.empty()) return Fail("var ", name, FailText::Zero);
     if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, name);
     statement.pos = end - 1;
 
-    if (const OpCode* code = FindKeyword(name)) {
+    if (keyword) {
         m_opStack.Push(op::Stop);
-        m_opStack.Push(*code);
+        m_opStack.Push(*keyword);
         return Step::Next;
     }
     if (m_userFunctions.Find(name)) {

@@ -82,6 +82,17 @@ OpCode* Machine::GroupFunction() {
 // stack. A note at each comma that begins an extra argument; "pow" is told
 // its first comma by a code of its own, which applies the same.
 void Machine::NoteComma(const Statement& statement) {
+    // The commonest comma, pow's first right after its first argument: the
+    // group's marker on top with pow under it, as GroupFunction would find.
+    const std::size_t height = m_opStack.Height();
+    if (m_opStack.Count() >= 2 && m_opStack.At(height - 1) == op::Stop && m_opStack.At(height - 2) == op::Pow) {
+        m_opStack.At(height - 2) = op::PowAfterComma;
+        return;
+    }
+    NoteAnyComma(statement);
+}
+
+void Machine::NoteAnyComma(const Statement& statement) {
     OpCode* function = GroupFunction();
     if (!function) return;
     if (*function == op::Pow) {

@@ -78,6 +78,17 @@ Machine::Step Machine::ApplyOperator(OpCode code) {
 }
 
 Machine::Step Machine::ApplyUnchained(OpCode code) {
+    // The unary minus before the table's look-up and the switch's search:
+    // of the codes that come here it is the commonest, and in place it
+    // makes no call.
+    if (code == op::Negate) {
+        ChangeTopValue([](double x) { return -x; });
+        return Step::Next;
+    }
+    return ApplyOtherUnchained(code);
+}
+
+Machine::Step Machine::ApplyOtherUnchained(OpCode code) {
     if (operators::TraitsOf(code).role == operators::Role::Assignment) {
         CompoundAssign(code, PopValue());
         return Step::Next;

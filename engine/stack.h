@@ -85,6 +85,17 @@ public:
     std::size_t MarkHeight() const { return static_cast<std::size_t>(m_pMark - m_pItems.get()); }
     void SetMarkHeight(std::size_t height) { m_pMark = m_pItems.get() + height; }
 
+    // Pushes first and then second when both fit without growing; false,
+    // and nothing pushed, otherwise. A caller on a short way that must
+    // make no call takes this and leaves the growing to its other way.
+    bool PushTwoInPlace(T first, T second) {
+        if (m_pEnd - m_pTop < 2) return false;
+        m_pTop[0] = first;
+        m_pTop[1] = second;
+        m_pTop += 2;
+        return true;
+    }
+
 private:
     [[gnu::noinline]] void Grow() {
         std::size_t height = Height();

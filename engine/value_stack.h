@@ -63,6 +63,20 @@ public:
         Push(combine(a, b));
     }
 
+    // Pops a value and pushes change(it), as Pop and Push would; with a
+    // value above the mark, in place, and otherwise through a call, so
+    // that the usual way makes none.
+    template <typename Change>
+    void ChangeTop(Change change) {
+        if (m_items.AboveMark() >= 1) {
+            double& x = m_items.Top();
+            x = change(x);
+            m_bTopChecked = IsOrdinary(x);
+            return;
+        }
+        ChangeTopAtMark(change);
+    }
+
     // The value check: an empty stack passes, and so does an ordinary top.
     bool TopPasses() {
         if (m_bTopChecked || m_items.Count() == 0) return true;
@@ -106,6 +120,11 @@ public:
     }
 
 private:
+    template <typename Change>
+    [[gnu::noinline]] void ChangeTopAtMark(Change change) {
+        Push(change(Pop()));
+    }
+
     // The rare side of Pop: at the mark.
     [[gnu::noinline]] double TakeFromBelowMark() {
         if (m_items.Count() == 0) {
