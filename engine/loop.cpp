@@ -3,6 +3,7 @@
 #include "blank_free_copy.h"
 #include "literal_scan.h"
 #include "machine.h"
+#include "reduction.h"
 
 #include <algorithm>
 #include <array>

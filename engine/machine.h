@@ -107,11 +107,11 @@ private:
     [[gnu::always_inline]] void ApplyPrecedence(Statement& statement);
 
     // operators (operators.cpp)
-    Step ReduceGroup();
+    Step ReduceGroup();  // reduction.h, inlined into the loop
     Step ApplyOperator(OpCode code);
+    // Out of line: ApplyOperator takes the unary minus itself, so the
+    // commonest operators save no registers for these.
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
-    // Out of line, so that the unary minus saves no registers for it.
-    [[gnu::noinline]] Step ApplyOtherUnchained(OpCode code);
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
     bool OpenGroup();
     Step HandleEquals(Statement& statement);
@@ -239,7 +239,7 @@ private:
 
     // The scan's memory of the step just taken and the one before, within
     // one statement. Written by the loop's steps (loop.cpp), PushValue and
-    // ApplyChained (operators.cpp).
+    // ApplyChained (reduction.h).
     bool m_bOperandPushed = false;   // this character put a value on the stack
     bool m_bLastWasOperand = false;  // the character before it did
 

@@ -1,6 +1,6 @@
-// The operator machine: reduction at ")" and what each operator does when it
-// is applied. The one precedence rule (products and quotients first) is
-// part of the loop.
+// The operator machine: what each operator does when it is applied. The
+// reduction at ")" that applies them is reduction.h; the one precedence
+// rule (products and quotients first) is part of the loop.
 //
 // Operators wait on the stack until a ")" applies them from the top down,
 // that is right to left; "+", "-", "*" and "/" correct for that by looking
@@ -16,46 +16,6 @@ bool Less(double a, double b) { return std::isnan(a) || std::isnan(b) || a < b; 
 bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b; }
 }  // namespace
 
-// Applies every operator down to the nearest "Stop" under an applied one and
-// removes that "Stop". The four arithmetic operators, most of every line,
-// and the group markers, which apply nothing, are taken here; ApplyOperator
-// takes the rest, so where it is not inlined (the 32-bit build) the common
-// codes make no call.
-Machine::Step Machine::ReduceGroup() {
-    for (;;) {
-        OpCode code = m_opStack.PopOr(op::Err);
-        OpCode below = m_opStack.TopOr(op::Stop);
-        if (code == op::Stop) {
-            if (below == op::Stop) break;
-            continue;
-        }
-        const operators::Traits traits = operators::OneCharacterTraits(code);
-        if (traits.chain != operators::Chain::None) {
-            ApplyChained(traits, below);
-        } else if (ApplyOperator(code) == Step::End) {
-            return Step::End;
-        }
-        if (below == op::Stop) break;
-    }
-    if (!CheckValue()) return EndWithMessage();
-    if (m_opStack.Count()) m_opStack.Pop();
-    return Step::Next;
-}
-
-// "+", "-", "*" or "/" (traits are its own), inverted when its chain's
-// inverse operator is below it.
-inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
-    const operators::Traits under = operators::OneCharacterTraits(below);
-    bool inverted = under.chain == traits.chain && under.inverse;
-    bool forward = traits.inverse == inverted;  // applies as "+" or "*"
-    m_bOperandPushed = true;
-    if (traits.chain == operators::Chain::Sum) {
-        m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a + b : a - b; });
-    } else {
-        m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a * b : a / b; });
-    }
-}
-
 // Every code but the four arithmetic operators and "Stop", which
 // ReduceGroup applies itself. Step::End when a user-function call ended the
 // statement. The assignment first, then the rest; which of the other codes
@@ -65,8 +25,8 @@ Machine::Step Machine::ApplyOperator(OpCode code) {
         case '=':
             Assign(PopValue());
             return Step::Next;
-        case op::Negate:  // every negative literal: no call for it
-            PushValue(-PopValue());
+        case op::Negate:  // every negative literal: in place, no call for it
+            ChangeTopValue([](double x) { return -x; });
             return Step::Next;
         case op::Call:
             return ApplyUnchained(code);
@@ -78,17 +38,6 @@ Machine::Step Machine::ApplyOperator(OpCode code) {
 }
 
 Machine::Step Machine::ApplyUnchained(OpCode code) {
-    // The unary minus before the table's look-up and the switch's search:
-    // of the codes that come here it is the commonest, and in place it
-    // makes no call.
-    if (code == op::Negate) {
-        ChangeTopValue([](double x) { return -x; });
-        return Step::Next;
-    }
-    return ApplyOtherUnchained(code);
-}
-
-Machine::Step Machine::ApplyOtherUnchained(OpCode code) {
     if (operators::TraitsOf(code).role == operators::Role::Assignment) {
         CompoundAssign(code, PopValue());
         return Step::Next;
