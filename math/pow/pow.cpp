@@ -264,6 +264,22 @@ bool Common(double x, double y) {
     return negative ? -result : result;
 }
 
+// x^n for an even whole x = m 2^k (m odd, |x| < 2^26.5) whose power reached
+// 2^53 in WholePower: the odd part's power is exact below 2^53 as there,
+// and a product by 2^(k n) keeps it exact while the result stays below
+// 2^1023. An m^n of 2^53 or more is an odd number of more than 53 bits,
+// and x^n then no double either: no exact power need be tried. Out of line
+// like PowGeneral: inlined, it costs Pow's short ways 2 instructions.
+[[gnu::noinline]] double EvenWholeBase(double x, double y, int whole, int n) {
+    constexpr int MaxScale = binary64::MaxExponent - binary64::SignificandBits;
+    int k = std::countr_zero(static_cast<unsigned>(whole));
+    double oddPower = whole_power::WholePower(static_cast<double>(whole >> k), n);
+    if (!(std::fabs(oddPower) < whole_power::ExactLimit)) return PowGeneral(x, y, 0);
+    int scale = k * n;
+    if (scale > MaxScale) return PowGeneral(x, y, n);
+    return oddPower * binary64::PowerOfTwo(scale);
+}
+
 }  // namespace
 
 // The whole exponents from 2 to 64 are classified first: a square is one
@@ -282,7 +298,8 @@ double Pow(double x, double y) {
     if (!IsSmallWholeBase(x, square, whole)) return PowGeneral(x, y, n);
     double power = WholePower(x, n);
     if (std::fabs(power) < ExactLimit) return power;
-    return PowGeneral(x, y, (whole & 1) != 0 ? 0 : n);
+    if ((whole & 1) != 0) return PowGeneral(x, y, 0);
+    return EvenWholeBase(x, y, whole, n);
 }
 
 }  // namespace CRMATH_PATH
