@@ -343,16 +343,18 @@ TEST_F(ExpLog, PowMatchesMpfr) {
 
 // Whole exponents at the edges of the ways that need no logarithm: whole
 // bases whose powers end just below 2^53 and just past it (odd ones then
-// inexact, even ones maybe still exact), 2^53 itself, negative bases with
-// odd and even exponents, signed zeros, bases whose squares reach 2^53,
-// fractions with exact powers, subnormal and zero results, overflow, and
-// exponents just off a whole number or past 64.
+// inexact, even ones maybe still exact, their scale near the overflow),
+// 2^53 itself, negative bases with odd and even exponents, signed zeros,
+// bases whose squares reach 2^53, fractions with exact powers, subnormal
+// and zero results, overflow, and exponents just off a whole number or
+// past 64.
 TEST_F(ExpLog, WholeExponentsMatchMpfr) {
     const double cases[][2] = {
         {208063, 3}, {208064, 3}, {-208063, 3}, {-208065, 3}, {9741, 4}, {9742, 4}, {-9743, 4},
         {1552, 5}, {1553, 5}, {190, 7}, {191, 7}, {-191, 7}, {16, 13}, {17, 13}, {-17, 13},
         {3, 33}, {3, 34}, {-3, 33}, {-3, 34}, {3, 40}, {5, 22}, {5, 23}, {6, 20}, {6, 21}, {7, 19},
         {10, 15}, {10, 16}, {10, 22}, {10, 23}, {-10, 23}, {2, 52}, {2, 53}, {-2, 53}, {4, 27},
+        {-6, 21}, {12, 20}, {-12, 21}, {0x1p26, 37}, {0x1p26, 38}, {-0x1p26, 39}, {0x1p20, 52},
         {1, 64}, {-1, 63}, {-1, 64}, {0.0, 3}, {-0.0, 3}, {-0.0, 4}, {-0.0, 64}, {3, 64}, {3, 65},
         {94906265, 3}, {94906266, 3}, {-94906267, 4}, {134217727, 3}, {0x1p27, 3}, {2147483647, 3},
         {1e10, 31}, {-1e10, 31}, {134217727, 64}, {0x1.fffffffffffffp1023, 3}, {0x1p-1074, 3},
