@@ -1,5 +1,6 @@
-// Pow: the special values, the cases that are exact in IEEE arithmetic,
-// then e^(y log x) with the logarithm in double-double and the exponential
+// Pow: whole exponents from 2 to 64 first (whole_power.h), then the
+// special values, the cases that are exact in IEEE arithmetic, then
+// e^(y log x) with the logarithm in double-double and the exponential
 // core, rounded once on the final scale; the accurate path takes the rare
 // arguments the rounding test cannot decide.
 #include "fp_mode.h"
