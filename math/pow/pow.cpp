@@ -298,7 +298,9 @@ double Pow(double x, double y) {
     if (n == 2) return square;
     if (!IsSmallWholeBase(x, square, whole)) return PowGeneral(x, y, n);
     double power = WholePower(x, n);
-    if (std::fabs(power) < ExactLimit) return power;
+    // Two comparisons, not std::fabs: the 32-bit build takes that through
+    // the x87 stack and memory, 3 instructions more.
+    if (power < ExactLimit && power > -ExactLimit) return power;
     if ((whole & 1) != 0) return PowGeneral(x, y, 0);
     return EvenWholeBase(x, y, whole, n);
 }
