@@ -212,9 +212,9 @@ bool PowCore(double ax, double y, double& result) {
 }
 
 // A positive finite x other than 1 with a finite y of moderate size
-// needs none of the special cases.
-// Compared in bits, as Common below: x in (0, inf) and |y| in (0,
-// HugeExponent) each in one unsigned comparison.
+// needs none of the special cases. Compared in bits, as in Common below:
+// x in (0, inf) and |y| in (0, HugeExponent) each in one unsigned
+// comparison.
 bool Ordinary(double x, double y) {
     using binary64::InfinityBits, binary64::OneBits;
     constexpr std::uint64_t HugeBits = binary64::Bits(HugeExponent);
@@ -243,7 +243,7 @@ bool Common(double x, double y) {
 // Every case but the short ways of Pow below, n being y as a whole
 // exponent from 3 to 64 (whole_power.h) or 0 where no exact power need be
 // tried. Out of line, so that those ways run without the register saves
-// and stack frame that this body needs (15 instructions of pow(3, 4)'s 67
+// and stack frame that this body needs (some 15 instructions of pow(3, 4)
 // in the portable build).
 [[gnu::noinline]] double PowGeneral(double x, double y, int n) {
     using whole_power::ExactWholePower;

@@ -2,7 +2,8 @@
 // the powers that need no logarithm because every product of the binary
 // powering is exact, so that the result is x^n itself, correctly rounded.
 // Squares, cubes and pow(x, 4) of whole numbers are common in formulas, and
-// they take the shortest way, IntegerPower, with plain multiplications.
+// they take the shortest way, IsSmallWholeBase and WholePower: plain
+// multiplications, one test of the result.
 #pragma once
 
 #include <bit>
@@ -65,8 +66,9 @@ inline double WholePower(double x, int n) {
 // product below 2^-968 is refused, so either way the answer is "not exact".
 inline bool ExactProduct(double a, double b, double& product) {
     constexpr double LeastExactProduct = 0x1p-968;
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
     DoubleDouble p = TwoProduct(a, b);
-    if (!(p.lo == 0.0) || !(std::fabs(p.hi) >= LeastExactProduct) || p.hi == std::numeric_limits<double>::infinity()) return false;
+    if (!(p.lo == 0.0) || !(std::fabs(p.hi) >= LeastExactProduct) || p.hi == Infinity) return false;
     product = p.hi;
     return true;
 }
