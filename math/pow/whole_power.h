@@ -60,14 +60,14 @@ inline double WholePower(double x, int n) {
     return power;
 }
 
-// a * b when it is exact: TwoProduct's low part is zero. TwoProduct is
-// exact for |a|, |b| < 2^995 and |a b| >= 2^-969 (double_double.h); a
-// larger factor makes its split overflow, which gives a NaN low part, and a
-// product below 2^-968 is refused, so either way the answer is "not exact".
-inline bool ExactProduct(double a, double b, double& product) {
+// p.hi when TwoProduct's or TwoSquare's p is exact: its low part is zero.
+// Both are exact for factors below 2^995 in size and |p| >= 2^-969
+// (double_double.h); a larger factor makes their split overflow, which gives
+// a NaN low part, and a product below 2^-968 is refused, so either way the
+// answer is "not exact".
+inline bool IsExact(DoubleDouble p, double& product) {
     constexpr double LeastExactProduct = 0x1p-968;
     constexpr double Infinity = std::numeric_limits<double>::infinity();
-    DoubleDouble p = TwoProduct(a, b);
     if (!(p.lo == 0.0) || !(std::fabs(p.hi) >= LeastExactProduct) || p.hi == Infinity) return false;
     product = p.hi;
     return true;
@@ -83,10 +83,10 @@ inline bool ExactWholePower(double x, int n, double& result) {
     double power = 1.0;
     double square = x;
     for (;;) {
-        if ((n & 1) != 0 && !ExactProduct(power, square, power)) return false;
+        if ((n & 1) != 0 && !IsExact(TwoProduct(power, square), power)) return false;
         n >>= 1;
         if (n == 0) break;
-        if (!ExactProduct(square, square, square)) return false;
+        if (!IsExact(TwoSquare(square), square)) return false;
     }
     result = power;
     return true;
