@@ -243,7 +243,7 @@ bool Common(double x, double y) {
 // Every case but the short ways of Pow below, n being y as a whole
 // exponent from 3 to 64 (whole_power.h) or 0 where no exact power need be
 // tried. Out of line, so that those ways run without the register saves
-// and stack frame that this body needs (some 15 instructions of pow(3, 4)
+// and stack frame that this body needs (some 10 instructions of pow(3, 4)
 // in the portable build).
 [[gnu::noinline]] double PowGeneral(double x, double y, int n) {
     using whole_power::ExactWholePower;
