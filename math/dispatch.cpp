@@ -38,30 +38,52 @@ bool PortableForced() {
     return path != nullptr && std::strcmp(path, "portable") == 0;
 }
 
-// Set during the library's static initialisation. A call from another
-// static initialiser that runs earlier sees false and takes the portable
-// build, which gives the same results.
-const bool UseFma = ProcessorHasFma() && !PortableForced();
+// The choice, made during the library's static initialisation.
+bool ChooseFma() { return ProcessorHasFma() && !PortableForced(); }
+
+// The chosen build of each function, called through its pointer: one
+// indirect jump per call, where a test of the choice and a jump cost four
+// instructions. Constant-initialised to the portable build, so that a call
+// from another static initialiser that runs before the choice takes it,
+// with the same results; ChooseBuild sets the FMA build's once, during the
+// library's static initialisation.
+#define CRMATH_FUNCTIONS(X) X(Sin) X(Cos) X(Tan) X(Asin) X(Acos) X(Atan) X(Exp) X(Log) X(Log10) X(Pow)
+
+struct ChosenBuild {
+#define CRMATH_ENTRY(f) decltype(&portable_path::f) m_p##f = &portable_path::f;
+    CRMATH_FUNCTIONS(CRMATH_ENTRY)
+#undef CRMATH_ENTRY
+};
+
+constinit ChosenBuild Chosen;
+
+bool ChooseBuild() {
+    bool fma = ChooseFma();
+#if CRMATH_WITH_FMA_PATH
+    if (fma) {
+#define CRMATH_ENTRY(f) Chosen.m_p##f = &fma_path::f;
+        CRMATH_FUNCTIONS(CRMATH_ENTRY)
+#undef CRMATH_ENTRY
+    }
+#endif
+    return fma;
+}
+
+const bool UseFma = ChooseBuild();
 
 }  // namespace
 
 Path ActivePath() { return UseFma ? Path::Fma : Path::Portable; }
 
-#if CRMATH_WITH_FMA_PATH
-#define CRMATH_CHOSEN(f) (UseFma ? fma_path::f : portable_path::f)
-#else
-#define CRMATH_CHOSEN(f) portable_path::f
-#endif
-
-double Sin(double x) { return CRMATH_CHOSEN(Sin)(x); }
-double Cos(double x) { return CRMATH_CHOSEN(Cos)(x); }
-double Tan(double x) { return CRMATH_CHOSEN(Tan)(x); }
-double Asin(double x) { return CRMATH_CHOSEN(Asin)(x); }
-double Acos(double x) { return CRMATH_CHOSEN(Acos)(x); }
-double Atan(double x) { return CRMATH_CHOSEN(Atan)(x); }
-double Exp(double x) { return CRMATH_CHOSEN(Exp)(x); }
-double Log(double x) { return CRMATH_CHOSEN(Log)(x); }
-double Log10(double x) { return CRMATH_CHOSEN(Log10)(x); }
-double Pow(double x, double y) { return CRMATH_CHOSEN(Pow)(x, y); }
+double Sin(double x) { return Chosen.m_pSin(x); }
+double Cos(double x) { return Chosen.m_pCos(x); }
+double Tan(double x) { return Chosen.m_pTan(x); }
+double Asin(double x) { return Chosen.m_pAsin(x); }
+double Acos(double x) { return Chosen.m_pAcos(x); }
+double Atan(double x) { return Chosen.m_pAtan(x); }
+double Exp(double x) { return Chosen.m_pExp(x); }
+double Log(double x) { return Chosen.m_pLog(x); }
+double Log10(double x) { return Chosen.m_pLog10(x); }
+double Pow(double x, double y) { return Chosen.m_pPow(x, y); }
 
 }  // namespace crmath

@@ -1,5 +1,6 @@
-// Pow: the special values, the cases that are exact in IEEE arithmetic,
-// then e^(y log x) with the logarithm in double-double and the exponential
+// Pow: whole exponents from 2 to 64 first (whole_power.h), then the
+// special values, the cases that are exact in IEEE arithmetic, then
+// e^(y log x) with the logarithm in double-double and the exponential
 // core, rounded once on the final scale; the accurate path takes the rare
 // arguments the rounding test cannot decide.
 #include "fp_mode.h"
@@ -13,6 +14,7 @@
 #include "path_functions.h"
 #include "exp_log/exp_core.h"
 #include "exp_log/log_core.h"
+#include "pow/whole_power.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -78,13 +80,12 @@ bool SpecialPow(double x, double y, double& result) {
     return true;
 }
 
-// Powers that a single IEEE operation rounds correctly: x^1, x^2 = x x,
-// x^-1 = 1/x, x^(1/2) = sqrt(x) (x > 0 here). Returns false for other y.
+// Powers that a single IEEE operation rounds correctly: x^1, x^-1 = 1/x,
+// x^(1/2) = sqrt(x) (x > 0 here); x^2 = x x is Pow's own first case.
+// Returns false for other y.
 bool ExactOperation(double x, double y, double& result) {
     if (y == 1.0) {
         result = x;
-    } else if (y == 2.0) {
-        result = x * x;
     } else if (y == -1.0) {
         result = 1.0 / x;
     } else if (y == 0.5 && x > 0.0) {
@@ -120,41 +121,6 @@ bool PowerOfTwoBase(double ax, double y, double& result) {
     } else {
         result = 0.0;
     }
-    return true;
-}
-
-// a * b when it is exact: TwoProduct's low part is zero. TwoProduct is
-// exact for |a|, |b| < 2^995 and |a b| >= 2^-969 (double_double.h); a
-// larger factor makes its split overflow, which gives a NaN low part, and a
-// product below 2^-968 is refused, so either way the answer is "not exact".
-bool ExactProduct(double a, double b, double& product) {
-    constexpr double LeastExactProduct = 0x1p-968;
-    DoubleDouble p = TwoProduct(a, b);
-    if (!(p.lo == 0.0) || !(std::fabs(p.hi) >= LeastExactProduct) || p.hi == Infinity) return false;
-    product = p.hi;
-    return true;
-}
-
-// x^n for a whole y = n from 3 to 64 when every product of the binary
-// powering is exact: the result is then x^n itself, and so correctly
-// rounded. Small integral powers with short results (pow(3,4), pow(10,15),
-// pow(1.5,3)) are common in formulas and take this way; the first inexact
-// product sends the caller on to the general path, so a result of more
-// than 53 bits (pow(3,40)) costs only the wasted products.
-bool ExactWholePower(double x, double y, double& result) {
-    constexpr double MaxWholeExponent = 64.0;
-    if (!(y > 2.0 && y <= MaxWholeExponent)) return false;
-    int n = static_cast<int>(y);
-    if (static_cast<double>(n) != y) return false;
-    double power = 1.0;
-    double square = x;
-    for (;;) {
-        if ((n & 1) != 0 && !ExactProduct(power, square, power)) return false;
-        n >>= 1;
-        if (n == 0) break;
-        if (!ExactProduct(square, square, square)) return false;
-    }
-    result = power;
     return true;
 }
 
@@ -246,9 +212,15 @@ bool PowCore(double ax, double y, double& result) {
 }
 
 // A positive finite x other than 1 with a finite y of moderate size
-// needs none of the special cases.
+// needs none of the special cases. Compared in bits, as in Common below:
+// x in (0, inf) and |y| in (0, HugeExponent) each in one unsigned
+// comparison.
 bool Ordinary(double x, double y) {
-    return x > 0.0 && x < Infinity && x != 1.0 && std::fabs(y) < HugeExponent && y != 0.0;
+    using binary64::InfinityBits, binary64::OneBits;
+    constexpr std::uint64_t HugeBits = binary64::Bits(HugeExponent);
+    std::uint64_t xBits = binary64::Bits(x);
+    std::uint64_t yBits = binary64::Bits(y) & binary64::MagnitudeMask;
+    return xBits - 1 < InfinityBits - 1 && xBits != OneBits && yBits - 1 < HugeBits - 1;
 }
 
 // The common case, found by comparisons of bits alone: x a positive normal
@@ -268,12 +240,16 @@ bool Common(double x, double y) {
     return xCommon && yCommon;
 }
 
-}  // namespace
-
-double Pow(double x, double y) {
+// Every case but the short ways of Pow below, n being y as a whole
+// exponent from 3 to 64 (whole_power.h) or 0 where no exact power need be
+// tried. Out of line, so that those ways run without the register saves
+// and stack frame that this body needs (some 10 instructions of pow(3, 4)
+// in the portable build).
+[[gnu::noinline]] double PowGeneral(double x, double y, int n) {
+    using whole_power::ExactWholePower;
     double result;
     if (Common(x, y)) {
-        if (ExactWholePower(x, y, result)) return result;
+        if (n != 0 && ExactWholePower(x, n, result)) return result;
         if (!PowCore(x, y, result)) result = accurate::Pow(x, y);
         return result;
     }
@@ -285,8 +261,48 @@ double Pow(double x, double y) {
     if (ax == 1.0) return negative ? -1.0 : 1.0;
     if (PowerOfTwoBase(ax, y, result)) return negative ? -result : result;
     if (std::fabs(y) >= HugeExponent) return (ax > 1.0) == (y > 0.0) ? Infinity : 0.0;
-    if (!ExactWholePower(ax, y, result) && !PowCore(ax, y, result)) result = accurate::Pow(ax, y);
+    if (!(n != 0 && ExactWholePower(ax, n, result)) && !PowCore(ax, y, result)) result = accurate::Pow(ax, y);
     return negative ? -result : result;
+}
+
+// x^n for an even whole x = m 2^k (m odd, |x| < 2^26.5) whose power reached
+// 2^53 in WholePower: the odd part's power is exact below 2^53 as there,
+// and a product by 2^(k n) keeps it exact while the result stays below
+// 2^1023. An m^n of 2^53 or more is an odd number of more than 53 bits,
+// and x^n then no double either: no exact power need be tried. Out of line
+// like PowGeneral: inlined, it costs Pow's short ways 2 instructions.
+[[gnu::noinline]] double EvenWholeBase(double x, double y, int whole, int n) {
+    constexpr int MaxScale = binary64::MaxExponent - binary64::SignificandBits;
+    int k = std::countr_zero(static_cast<unsigned>(whole));
+    double oddPower = whole_power::WholePower(static_cast<double>(whole >> k), n);
+    if (!(std::fabs(oddPower) < whole_power::ExactLimit)) return PowGeneral(x, y, 0);
+    int scale = k * n;
+    if (scale > MaxScale) return PowGeneral(x, y, n);
+    return oddPower * binary64::PowerOfTwo(scale);
+}
+
+}  // namespace
+
+// The whole exponents from 2 to 64 are classified first: a square is one
+// rounded product for every x (the special values of x included: x x gives
+// them as Annex F does), and a small whole base's power is exact by plain
+// products while it stays below 2^53 (whole_power.h), the shortest way for
+// pow(3, 4). Past that an odd base's power is an odd number of more than 53
+// bits, never a double, so the general path need not try it as an exact
+// power; an even base's may still be one (pow(10, 16) = 5^16 2^16).
+double Pow(double x, double y) {
+    using namespace whole_power;
+    int n, whole;
+    if (!IsWholeExponent(y, n)) return PowGeneral(x, y, 0);
+    double square = x * x;
+    if (n == 2) return square;
+    if (!IsSmallWholeBase(x, square, whole)) return PowGeneral(x, y, n);
+    double power = WholePower(x, n);
+    // Two comparisons, not std::fabs: the 32-bit build takes that through
+    // the x87 stack and memory, 3 instructions more.
+    if (power < ExactLimit && power > -ExactLimit) return power;
+    if ((whole & 1) != 0) return PowGeneral(x, y, 0);
+    return EvenWholeBase(x, y, whole, n);
 }
 
 }  // namespace CRMATH_PATH

@@ -95,6 +95,8 @@ TEST_F(ExpLog, SpecialValuesOfPow) {
         {-2.0, 3.0, -8.0}, {-2.0, -3.0, -0.125}, {-3.0, 2.0, 9.0}, {-1.0, 0x1p53 + 2, 1.0},
         {-1.0, 9007199254740991.0, -1.0}, {-0.5, 1075.0, -0.0}, {-2.0, 1025.0, -Inf},
         {-1.5, 0x1p60, Inf}, {-0.75, 0x1p70, 0.0},
+        // Squares: x x, NaN included.
+        {NaN, 2.0, NaN}, {-Inf, 2.0, Inf}, {-0.0, 2.0, 0.0}, {NaN, 3.0, NaN},
     };
     for (const PowCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pow(" << c.x << ", " << c.y << ")");
@@ -336,6 +338,33 @@ TEST_F(ExpLog, PowMatchesMpfr) {
     for (const PowCase& c : PowArguments()) {
         ASSERT_TRUE(Same(crmath::Pow(c.x, c.y), Rounded(mpfr_pow, c.x, c.y)))
             << std::hexfloat << "pow(" << c.x << ", " << c.y << ")";
+    }
+}
+
+// Whole exponents at the edges of the ways that need no logarithm: whole
+// bases whose powers end just below 2^53 and just past it (odd ones then
+// inexact, even ones maybe still exact, their scale near the overflow),
+// 2^53 itself, negative bases with odd and even exponents, signed zeros,
+// bases whose squares reach 2^53, fractions with exact powers, subnormal
+// and zero results, overflow, and exponents just off a whole number or
+// past 64.
+TEST_F(ExpLog, WholeExponentsMatchMpfr) {
+    const double cases[][2] = {
+        {208063, 3}, {208064, 3}, {-208063, 3}, {-208065, 3}, {9741, 4}, {9742, 4}, {-9743, 4},
+        {1552, 5}, {1553, 5}, {190, 7}, {191, 7}, {-191, 7}, {16, 13}, {17, 13}, {-17, 13},
+        {3, 33}, {3, 34}, {-3, 33}, {-3, 34}, {3, 40}, {5, 22}, {5, 23}, {6, 20}, {6, 21}, {7, 19},
+        {10, 15}, {10, 16}, {10, 22}, {10, 23}, {-10, 23}, {2, 52}, {2, 53}, {-2, 53}, {4, 27},
+        {-6, 21}, {12, 20}, {-12, 21}, {0x1p26, 37}, {0x1p26, 38}, {-0x1p26, 39}, {0x1p20, 52},
+        {1, 64}, {-1, 63}, {-1, 64}, {0.0, 3}, {-0.0, 3}, {-0.0, 4}, {-0.0, 64}, {3, 64}, {3, 65},
+        {94906265, 3}, {94906266, 3}, {-94906267, 4}, {134217727, 3}, {0x1p27, 3}, {2147483647, 3},
+        {1e10, 31}, {-1e10, 31}, {134217727, 64}, {0x1.fffffffffffffp1023, 3}, {0x1p-1074, 3},
+        {1.5, 3}, {-1.5, 5}, {0.5, 3}, {2.5, 2}, {0.1, 3}, {0x1.8p-358, 3}, {0x1.8p-340, 3},
+        {-0x1.8p-358, 3}, {0x1p-600, 2}, {0x1p600, 2}, {-0x1.000001p600, 2}, {3, 4 + 0x1p-50},
+        {3, 4 - 0x1p-51}, {-3, 3.5}, {3, 2}, {-3, 2}, {0x1p-1074, 2}, {-INFINITY, 2}, {-INFINITY, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Same(crmath::Pow(c[0], c[1]), Rounded(mpfr_pow, c[0], c[1])))
+            << std::hexfloat << "pow(" << c[0] << ", " << c[1] << ")";
     }
 }
 
