@@ -33,10 +33,12 @@ if(MINTOR_IPO AND NOT MINTOR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(mintor_math PRIVATE $<$<CONFIG:Release>:-ffat-lto-objects>)
 endif()
 
+# The compiled form's threads.
+set(MINTOR_PC_EXTRA_LIBS " -pthread")
 # An instrumented engine needs the sanitizers' run-time in every program
 # that links it.
 if(MINTOR_SANITIZE)
-  set(MINTOR_PC_EXTRA_LIBS " -fsanitize=address,undefined")
+  string(APPEND MINTOR_PC_EXTRA_LIBS " -fsanitize=address,undefined")
   target_link_options(mintor_engine INTERFACE -fsanitize=address,undefined)
 endif()
 

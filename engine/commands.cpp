@@ -66,6 +66,7 @@ void AppendVariables(std::string& out, const VariableNames& table, std::int32_t 
 // stacks keep what they hold.
 // ORDER OP: the commands, as the loop's ActionOfByte lists them.
 Machine::Step Machine::RunCommand(unsigned char c) {
+    if (m_pRecorder) m_pRecorder->Abandon("the line runs a command");
     switch (c) {
         case '?': return EndStatement(m_sHelp, Outcome::Succeeded);
         case '$': WriteListing(); break;

@@ -9,6 +9,7 @@
 // The value check's failure: the value is taken off and the message set;
 // the caller ends the statement with it (EndWithMessage).
 bool Machine::ValueIsMissing() {
+    if (m_pRecorder) m_pRecorder->CheckFails();
     PopValue();
     m_sMessage.assign(Evaluator::ErrorPrefix).append("value");
     return false;
@@ -31,6 +32,7 @@ Machine::Step Machine::Fail(std::string_view detail, std::string_view name, Fail
 // A bound was reached: the statement ends as a whole, through every body
 // evaluation it is nested in, applying nothing more on the way out.
 Machine::Step Machine::AbortStatement(std::string_view detail) {
+    if (m_pRecorder) m_pRecorder->Abandon("the line reaches a bound");
     m_line.abortingStatement = true;
     return Fail(detail, {}, FailText::Message);
 }

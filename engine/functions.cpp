@@ -9,6 +9,7 @@
 #include "crmath.h"
 #include "machine.h"
 #include "name_scan.h"
+#include "value_rules.h"
 
 namespace {
 struct Keyword {
@@ -121,17 +122,6 @@ constexpr auto FunctionSlots = [] {
     return slots;
 }();
 
-constexpr double Pi = 3.141592653589793;
-constexpr double DegreeFactor = 0.005555555555555556;  // the double nearest 1/180
-constexpr double GonFactor = 0.005;
-
-// The count-down product; it ends early once the product is infinite, since
-// it stays infinite from there (and the counter stops moving from 2^64 up).
-double CountDownProduct(double x) {
-    double product = 1.0;
-    for (double n = x; n > 0 && !std::isinf(product); n -= 1) product *= n;
-    return product;
-}
 }  // namespace
 
 void Machine::EnterKeywords() {
@@ -154,24 +144,9 @@ const OpCode* Machine::FindKeyword(std::uint64_t key) {
     return slot.key == key ? &slot.code : nullptr;
 }
 
-// The two conversions are not written as each other's inverse, and neither
-// may be rewritten into the other's form: each one's roundings are part of
-// every result. Into radians the angle is multiplied by pi first and then
-// by the double nearest 1/180 (or 0.005, the double nearest 1/200), which
-// is not the same as dividing by 180; out of radians it is multiplied by
-// 180 (or 200) and then divided by pi. So an angle taken into radians and
-// out again need not come back bit for bit.
-double Machine::ToRadians(double x) const {
-    if (m_nAngleMode == op::Deg) return (Pi * x) * DegreeFactor;
-    if (m_nAngleMode == op::Gon) return (Pi * x) * GonFactor;
-    return x;
-}
-
-double Machine::FromRadians(double r) const {
-    if (m_nAngleMode == op::Deg) return (r * 180.0) / Pi;
-    if (m_nAngleMode == op::Gon) return (r * 200.0) / Pi;
-    return r;
-}
+// The conversions' roundings are part of every result: value_rules.h.
+double Machine::ToRadians(double x) const { return value_rules::ToRadians(m_nAngleMode, x); }
+double Machine::FromRadians(double r) const { return value_rules::FromRadians(m_nAngleMode, r); }
 
 // The transcendental functions are the correctly rounded ones of crmath, so
 // every platform gives the same bits; atan(x) is the two-argument arc
@@ -181,6 +156,7 @@ double Machine::FromRadians(double r) const {
 void Machine::ApplyFunction(OpCode code) {
     const std::size_t slot = FunctionSlot(code);
     if (FunctionSlots[slot] != code) return;
+    if (m_pRecorder) [[unlikely]] m_pRecorder->Function(code);
     switch (slot) {
         case FunctionSlot(op::Sin): ChangeTopValue([this](double x) { return crmath::Sin(ToRadians(x)); }); return;
         case FunctionSlot(op::Cos): ChangeTopValue([this](double x) { return crmath::Cos(ToRadians(x)); }); return;
@@ -201,7 +177,7 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Abs): ChangeTopValue([](double x) { return std::fabs(x); }); return;
         case FunctionSlot(op::Int): ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); }); return;
         case FunctionSlot(op::Fract): ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); }); return;
-        case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return CountDownProduct(x); }); return;
+        case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return value_rules::CountDownProduct(x); }); return;
         case FunctionSlot(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
             m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});

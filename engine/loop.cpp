@@ -112,6 +112,7 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
     m_bLastWasOperand = false;
     Step step = Scan(statement.text, statement.length, statement);
     if (step == Step::Next) {
+        if (m_pRecorder) [[unlikely]] m_pRecorder->StatementValue();
         double result = m_valueStack.Count() ? PopValue() : 0.0;
         m_dLastResult = result;
         FormatResult(result);
@@ -227,6 +228,7 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
             return Step::Next;
         case ByteAction::LastResult:
             if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
+            if (m_pRecorder) [[unlikely]] m_pRecorder->LoadLastResult();
             PushValue(m_dLastResult);
             return Step::Next;
         case ByteAction::Open:  // only after an operand: see Scan

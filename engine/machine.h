@@ -20,10 +20,13 @@
 #include "note_log.h"
 #include "opcode.h"
 #include "operator_table.h"
+#include "recorder.h"
+#include "value_rules.h"
 #include "stack.h"
 #include "value_stack.h"
 
 using VariableNames = NameTable<double>;
+class Recorder;
 
 class Machine {
 public:
@@ -51,8 +54,12 @@ public:
     void SaveState(MachineState& state);
     void RestoreState(const MachineState& state);
     void ForEachName(const std::function<void(std::string_view name, NameKind kind)>& visit) const;
+    // While set, the machine tells the recorder of every value operation
+    // before it performs it (recorder.h); null for every other line.
+    void RecordTo(Recorder* recorder) { m_pRecorder = recorder; }
 
 private:
+    friend class Recorder;
     // The statement being scanned: its working line, a private copy with the
     // blanks removed and ")" appended. Each step leaves pos on the last
     // character it used, and the loop moves on by one.
@@ -189,8 +196,8 @@ private:
     [[gnu::noinline]] void NoteLeftOvers(std::size_t lineLength);
     [[gnu::noinline]] void NoteUnclosedGroup(std::ptrdiff_t until);
     OpCode PendingOperatorAbove(std::size_t height) const;
-    static constexpr double SignedLimit = 2147483648.0;  // 2^31: the whole part fits the integer
-    static constexpr double BitsLimit = 4294967296.0;    // 2^32: the 32 bits show the whole part
+    static constexpr double SignedLimit = value_rules::SignedLimit;
+    static constexpr double BitsLimit = value_rules::BitsLimit;
     std::int32_t NotedInteger(double value, double limit);
     [[gnu::noinline]] std::int32_t WrappedInteger(double value);
 
@@ -294,6 +301,8 @@ private:
     bool m_bTextSkipped = false;
     // The saved state the tables were last copied from or to; state.cpp only.
     std::uint64_t m_nStateSerial = 0;
+    // The compiled form's recorder, while a line is recorded.
+    Recorder* m_pRecorder = nullptr;
 };
 
 // The 32-bit integer of a value: truncated toward zero to 64 bits, the low

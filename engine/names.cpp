@@ -72,6 +72,7 @@ Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, co
     const double* value = m_pOuterVariables ? m_pOuterVariables->Find(name) : nullptr;
     if (!value) value = m_variables.Find(name);
     if (!value) return Fail("var ", name, FailText::Zero);
+    if (m_pRecorder) [[unlikely]] m_pRecorder->Load(name, value != m_variables.Find(name));
     PushValue(*value);
     return Step::Next;
 }
@@ -107,6 +108,7 @@ void Machine::CompoundAssign(OpCode code, double value) {
 
 // rest is the working line after ":=", with its closing ")".
 Machine::Step Machine::DefineFunction(std::string_view name, std::string_view rest) {
+    if (m_pRecorder) [[unlikely]] m_pRecorder->Abandon("the line defines a function");
     if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, FailText::Message);
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);
@@ -161,6 +163,7 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     // The body's statement has ended already; the caller's ends now, with
     // the bound's message.
     if (m_line.abortingStatement) return EndWithMessage();
+    if (m_pRecorder) [[unlikely]] m_pRecorder->CallEnds();
     PushValue(value);
     return Step::Next;
 }

@@ -7,6 +7,7 @@
 
 #include "literal_scan.h"
 #include "machine.h"
+#include "result_text.h"
 
 namespace {
 using literal_scan::ToLower;
@@ -16,15 +17,6 @@ using literal_scan::ToLower;
 int HexValue(char c) {
     char lower = ToLower(c);
     return lower < 'a' ? lower - 48 : lower - 87;
-}
-
-// A whole number of up to 15 digits, other than zero (which may be -0),
-// reads the same in the free format as an integer, and is much cheaper to
-// write as one.
-bool IsSmallWholeNumber(double value, std::int64_t& whole) {
-    if (!(value > -1e15 && value < 1e15)) return false;
-    whole = static_cast<std::int64_t>(value);
-    return whole != 0 && static_cast<double>(whole) == value;
 }
 
 // The same test where the integer is not needed: below 2^52, adding 2^52
@@ -37,16 +29,6 @@ bool IsSmallWholeNumber(double value) {
     return magnitude < 1e15 && value != 0.0 && (magnitude + NoFractionBits) - NoFractionBits == magnitude;
 }
 
-// By length, which appends directly; a pair of pointers would take the
-// general way of replacing a range.
-void Append(std::string& out, const char* first, const char* last) {
-    out.append(first, static_cast<std::size_t>(last - first));
-}
-
-void AppendPadded(std::string& out, const char* first, const char* last, std::ptrdiff_t width) {
-    for (std::ptrdiff_t pad = width - (last - first); pad > 0; --pad) out.push_back(' ');
-    Append(out, first, last);
-}
 }  // namespace
 
 std::int32_t IntegerOf(double value) {
@@ -77,42 +59,8 @@ void Machine::FormatResult(double value) {
 }
 
 void Machine::WriteResult(double value) {
-    char buffer[Evaluator::MaxNumberText];
-    char* end = buffer;
-    switch (m_nOutputMode) {
-        case op::Hex:
-            m_sResult.append("0x");
-            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(NotedInteger(value, BitsLimit)), 16).ptr;
-            Append(m_sResult, buffer, end);
-            return;
-        case op::Bin:
-            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(NotedInteger(value, BitsLimit)), 2).ptr;
-            Append(m_sResult, buffer, end);
-            return;
-        case op::Chr: {
-            // Character, tab, hexadecimal code, tab, decimal code. A character
-            // code of 0 ends the text there, so it stays empty.
-            std::int32_t n = NotedInteger(value, BitsLimit);
-            char character = static_cast<char>(static_cast<std::uint32_t>(n) & 0xFF);
-            if (character == '\0') return;
-            m_sResult.push_back(character);
-            m_sResult.append("\t0x");
-            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(n), 16).ptr;
-            AppendPadded(m_sResult, buffer, end, 2);
-            m_sResult.push_back('\t');
-            end = std::to_chars(buffer, std::end(buffer), n).ptr;
-            AppendPadded(m_sResult, buffer, end, 3);
-            return;
-        }
-        default:
-            std::int64_t whole;
-            if (m_nFix < 0 && IsSmallWholeNumber(value, whole))
-                end = std::to_chars(buffer, std::end(buffer), whole).ptr;
-            else if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
-            else end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, m_nFix).ptr;
-            Append(m_sResult, buffer, end);
-            return;
-    }
+    result_text::Append(m_sResult, value, m_nOutputMode, m_nFix,
+                        [this](double v) { return NotedInteger(v, BitsLimit); });
 }
 
 // Only the line's own last statement may go without its text: the texts of

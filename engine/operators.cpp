@@ -9,12 +9,8 @@
 #include <cmath>
 
 #include "machine.h"
+#include "value_rules.h"
 
-namespace {
-// A comparison with a NaN operand counts as both "less" and "equal".
-bool Less(double a, double b) { return std::isnan(a) || std::isnan(b) || a < b; }
-bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b; }
-}  // namespace
 
 // Every code but the four arithmetic operators and "Stop", which
 // ReduceGroup applies itself. Step::End when a user-function call ended the
@@ -23,9 +19,11 @@ bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b;
 Machine::Step Machine::ApplyOperator(OpCode code) {
     switch (code) {
         case '=':
+            if (m_pRecorder) [[unlikely]] m_pRecorder->Assign();
             Assign(PopValue());
             return Step::Next;
         case op::Negate:  // every negative literal: in place, no call for it
+            if (m_pRecorder) [[unlikely]] m_pRecorder->Operator(code);
             ChangeTopValue([](double x) { return -x; });
             return Step::Next;
         case op::Call:
@@ -38,6 +36,7 @@ Machine::Step Machine::ApplyOperator(OpCode code) {
 }
 
 Machine::Step Machine::ApplyUnchained(OpCode code) {
+    if (m_pRecorder) [[unlikely]] m_pRecorder->Operator(code);
     if (operators::TraitsOf(code).role == operators::Role::Assignment) {
         CompoundAssign(code, PopValue());
         return Step::Next;
@@ -46,9 +45,7 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
         case '%': {
             std::int32_t b = NotedInteger(PopValue(), SignedLimit);
             std::int32_t a = NotedInteger(PopValue(), SignedLimit);
-            // No defined remainder here: the missing value makes the line's check fail.
-            if (b == 0 || (a == INT32_MIN && b == -1)) PushValue(ValueStack::Missing);
-            else PushValue(a % b);
+            PushValue(value_rules::Remainder(a, b, ValueStack::Missing));
             return Step::Next;
         }
         case '&': case '|': case '^': {
@@ -60,19 +57,13 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
         case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual: {
             double b = PopValue();
             double a = PopValue();
-            bool result = code == '<'                ? Less(a, b)
-                          : code == '>'              ? !Less(a, b) && !Same(a, b)
-                          : code == op::LessEqual    ? Less(a, b) || Same(a, b)
-                          : code == op::GreaterEqual ? !Less(a, b)
-                          : code == op::Equal        ? Same(a, b)
-                                                     : !Same(a, b);
-            PushValue(result ? 1.0 : 0.0);
+            PushValue(value_rules::Compare(code, a, b));
             return Step::Next;
         }
         case '!':
             if (m_valueStack.Count()) {
                 double x = PopValue();
-                PushValue(Same(x, 0.0) ? 1.0 : 0.0);
+                PushValue(value_rules::Same(x, 0.0) ? 1.0 : 0.0);
             } else {
                 PushValue(0.0);
             }

@@ -40,6 +40,7 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     const operators::Traits under = operators::OneCharacterTraits(below);
     bool inverted = under.chain == traits.chain && under.inverse;
     bool forward = traits.inverse == inverted;  // applies as "+" or "*"
+    if (m_pRecorder) [[unlikely]] m_pRecorder->Chained(traits.chain == operators::Chain::Sum, forward);
     m_bOperandPushed = true;
     if (traits.chain == operators::Chain::Sum) {
         m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a + b : a - b; });

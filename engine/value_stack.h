@@ -86,6 +86,10 @@ public:
     }
 
     std::size_t Count() const { return m_items.Count(); }
+    // The entry at a height below Height(), and the floor's height, for
+    // the compiled form's recorder.
+    double At(std::size_t height) const { return m_items.At(height); }
+    std::size_t FloorHeight() const { return m_items.FloorHeight(); }
     std::size_t Height() const { return m_items.Height(); }
     void Clear() {
         m_items.Clear();

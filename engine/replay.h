@@ -1,0 +1,41 @@
+// The compiled form replayed over a block of rows: each instruction over
+// the whole block in turn, every result checked as the engine's value check
+// would check it, so that a row whose values could take the line another
+// way is marked for the engine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "program.h"
+
+namespace replay {
+
+// Rows replayed at a time: a block's slots stay in the first cache levels.
+inline constexpr std::size_t BlockRows = 512;
+
+// One thread's storage for replaying a program, made once for a run.
+class Workspace {
+public:
+    explicit Workspace(const program::Program& program);
+
+    // Replays rows [first, first + count) (count <= BlockRows) of columns.
+    // Afterwards Bad(i) says whether row first + i must run through the
+    // engine, and Value(slot)[i] is a slot's value in that row. With
+    // integerChecks, a row whose integers wrap other than the recorded
+    // row's is bad too.
+    void Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks);
+    const std::uint8_t* Bad() const { return m_bad.data(); }
+    const double* Value(std::uint32_t slot) const { return m_data[slot]; }
+
+private:
+    const program::Program& m_program;
+    std::vector<double> m_storage;         // the constants' and results' blocks
+    std::vector<const double*> m_data;     // each slot's block for the rows being replayed
+    std::vector<double*> m_resultBlocks;   // each instruction's output block
+    std::vector<std::uint8_t> m_bad;
+};
+
+}  // namespace replay

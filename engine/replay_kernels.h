@@ -1,0 +1,31 @@
+// The replay's loops over a block, in builds for several vector widths
+// (replay_kernels.inc, compiled once for each), of which the one the
+// processor runs best is chosen at start-up. Each loop's operation is
+// correctly rounded in every width (IEEE addition, subtraction,
+// multiplication, division and square root, negation, absolute value,
+// comparisons), so every build gives the same bits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace replay {
+
+struct Kernels {
+    void (*add)(const double* a, const double* b, double* out, std::size_t n);
+    void (*subtract)(const double* a, const double* b, double* out, std::size_t n);
+    void (*multiply)(const double* a, const double* b, double* out, std::size_t n);
+    void (*divide)(const double* a, const double* b, double* out, std::size_t n);
+    void (*sqrt)(const double* a, double* out, std::size_t n);
+    void (*negate)(const double* a, double* out, std::size_t n);
+    void (*abs)(const double* a, double* out, std::size_t n);
+    void (*square)(const double* a, double* out, std::size_t n);
+    // bad[i] is set where values[i] is a NaN or the missing value.
+    void (*markUnordinary)(const double* values, std::uint8_t* bad, std::size_t n);
+    const char* name;
+};
+
+// The build chosen for this processor.
+const Kernels& ChosenKernels();
+
+}  // namespace replay
