@@ -44,8 +44,8 @@ struct Slot {
 };
 
 // Where notes are asked for, a value made an integer with a note when it
-// does not fit below limit: the row's notes are the recorded ones only when
-// it wraps exactly where the recorded row's did.
+// does not fit below limit: the note names the value, so the row's notes are
+// the recorded ones only when neither the row's nor the recorded row's wraps.
 struct IntegerCheck {
     std::uint32_t slot;
     double limit;

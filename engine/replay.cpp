@@ -134,7 +134,7 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
     if (!integerChecks) return;
     for (const program::IntegerCheck& check : m_program.integerChecks) {
         const double* values = m_data[check.slot];
-        for (std::size_t r = 0; r < count; ++r) m_bad[r] |= static_cast<std::uint8_t>(Wraps(values[r], check.limit) != check.wrapped);
+        for (std::size_t r = 0; r < count; ++r) m_bad[r] |= static_cast<std::uint8_t>(Wraps(values[r], check.limit) | check.wrapped);
     }
 }
 

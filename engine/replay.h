@@ -24,8 +24,8 @@ public:
     // Replays rows [first, first + count) (count <= BlockRows) of columns.
     // Afterwards Bad(i) says whether row first + i must run through the
     // engine, and Value(slot)[i] is a slot's value in that row. With
-    // integerChecks, a row whose integers wrap other than the recorded
-    // row's is bad too.
+    // integerChecks, a row is bad too where an integer wraps, or wrapped in
+    // the recorded row: the note names the value.
     void Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks);
     const std::uint8_t* Bad() const { return m_bad.data(); }
     const double* Value(std::uint32_t slot) const { return m_data[slot]; }
