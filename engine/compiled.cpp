@@ -135,6 +135,7 @@ std::size_t RunPart(const CompiledProgram& compiled, std::span<const double* con
             // The common call: values and flags only.
             std::copy(result, result + count, out.values + block);
             if (out.failed) std::fill(out.failed + block, out.failed + block + count, std::uint8_t{program.failed});
+            if (!workspace->AnyBad()) continue;
             for (std::size_t i = 0; i < count; ++i) {
                 if (bad[i]) engineRow(block + i);
             }

@@ -94,16 +94,22 @@ bool RunKernel(const Kernels& kernels, const program::Instruction& instruction, 
 }
 }  // namespace
 
-// Each constant's block is filled once; each result has a block of its own.
+// Each constant an instruction reads has its block, filled once, and so
+// has each result and the last result.
 Workspace::Workspace(const program::Program& program)
     : m_program(program), m_data(program.slots.size(), nullptr), m_bad(BlockRows) {
+    std::vector<bool> needed(program.slots.size(), false);
+    needed[program.lastResult] = true;
+    for (const program::Instruction& instruction : program.code) {
+        needed[instruction.a] = needed[instruction.b] = needed[instruction.out] = true;
+    }
     std::size_t blocks = 0;
-    for (const program::Slot& slot : program.slots) blocks += slot.kind != SlotKind::Column;
+    for (std::size_t s = 0; s < program.slots.size(); ++s) blocks += needed[s] && program.slots[s].kind != SlotKind::Column;
     m_storage.resize(blocks * BlockRows);
     std::size_t next = 0;
     for (std::size_t s = 0; s < program.slots.size(); ++s) {
         const program::Slot& slot = program.slots[s];
-        if (slot.kind == SlotKind::Column) continue;
+        if (slot.kind == SlotKind::Column || !needed[s]) continue;
         double* block = m_storage.data() + next * BlockRows;
         ++next;
         if (slot.kind == SlotKind::Constant) std::fill(block, block + BlockRows, slot.value);
@@ -114,12 +120,19 @@ Workspace::Workspace(const program::Program& program)
 
 void Workspace::Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks) {
     const Kernels& kernels = ChosenKernels();
-    std::fill(m_bad.begin(), m_bad.begin() + static_cast<std::ptrdiff_t>(count), std::uint8_t{0});
+    if (m_anyBad) std::fill(m_bad.begin(), m_bad.end(), std::uint8_t{0});
+    m_anyBad = false;
+    auto check = [&](const double* values) {
+        if (kernels.anyUnordinary(values, count)) {
+            kernels.markUnordinary(values, m_bad.data(), count);
+            m_anyBad = true;
+        }
+    };
     for (std::size_t s = 0; s < m_program.slots.size(); ++s) {
         const program::Slot& slot = m_program.slots[s];
         if (slot.kind != SlotKind::Column) continue;
         m_data[s] = columns[slot.column] + first;
-        kernels.markUnordinary(m_data[s], m_bad.data(), count);
+        check(m_data[s]);
     }
     for (std::size_t i = 0; i < m_program.code.size(); ++i) {
         const program::Instruction& instruction = m_program.code[i];
@@ -129,12 +142,16 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
         if (!RunKernel(kernels, instruction, a, b, out, count)) {
             for (std::size_t r = 0; r < count; ++r) out[r] = program::Apply(instruction, a[r], b[r]);
         }
-        kernels.markUnordinary(out, m_bad.data(), count);
+        check(out);
     }
     if (!integerChecks) return;
     for (const program::IntegerCheck& check : m_program.integerChecks) {
         const double* values = m_data[check.slot];
-        for (std::size_t r = 0; r < count; ++r) m_bad[r] |= static_cast<std::uint8_t>(Wraps(values[r], check.limit) | check.wrapped);
+        for (std::size_t r = 0; r < count; ++r) {
+            const bool wraps = Wraps(values[r], check.limit) || check.wrapped;
+            m_bad[r] |= static_cast<std::uint8_t>(wraps);
+            m_anyBad = m_anyBad || wraps;
+        }
     }
 }
 

@@ -28,6 +28,7 @@ public:
     // the recorded row: the note names the value.
     void Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks);
     const std::uint8_t* Bad() const { return m_bad.data(); }
+    bool AnyBad() const { return m_anyBad; }
     const double* Value(std::uint32_t slot) const { return m_data[slot]; }
 
 private:
@@ -36,6 +37,7 @@ private:
     std::vector<const double*> m_data;     // each slot's block for the rows being replayed
     std::vector<double*> m_resultBlocks;   // each instruction's output block
     std::vector<std::uint8_t> m_bad;
+    bool m_anyBad = true;  // m_bad holds a mark
 };
 
 }  // namespace replay

@@ -20,7 +20,9 @@ struct Kernels {
     void (*negate)(const double* a, double* out, std::size_t n);
     void (*abs)(const double* a, double* out, std::size_t n);
     void (*square)(const double* a, double* out, std::size_t n);
-    // bad[i] is set where values[i] is a NaN or the missing value.
+    // Whether a value is a NaN or the missing value; bad[i] is set where
+    // values[i] is.
+    bool (*anyUnordinary)(const double* values, std::size_t n);
     void (*markUnordinary)(const double* values, std::uint8_t* bad, std::size_t n);
     const char* name;
 };

@@ -87,6 +87,10 @@ void Machine::RestoreState(const MachineState& state) {
     Refill(m_opStack, state.operators);
     Refill(m_valueStack, state.values);
     Refill(m_nameStack, state.names);
+    // A line begins with the stacks' marks at their tops (see Evaluate): what
+    // the state holds is an earlier line's.
+    m_opStack.MarkTop();
+    m_valueStack.MarkTop();
     m_pOuterVariables = state.outerVariables;
     if (m_sMessage != state.message) m_sMessage = state.message;
     m_nFix = state.fix;

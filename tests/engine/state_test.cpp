@@ -121,3 +121,32 @@ TEST(EngineState, StatesTakenAtDifferentTimesStayApart) {
     EXPECT_EQ(Ask(other, "a").text, "3");
 }
 }  // namespace
+
+namespace {
+// The notes too: a line after a restore is told what an earlier line left
+// exactly as a line right after that earlier one is (a restore once left
+// the operators an earlier line had pending above the stack's mark, so this
+// line noted one of them as its own).
+TEST(EngineState, NotesAfterARestoreAreThoseOfTheNextLine) {
+    const std::string line = "cube(a)>=log(b)* pi<=b*=-2|deg;fak(c)+tan(c)^b";
+    VariableTable lent;
+    lent.Set("a") = 7.1433114331382654;
+    lent.Set("b") = 2.6166071818949792;
+    lent.Set("c") = -5.3803015262724578;
+    Evaluator straight, restored;
+    for (Evaluator* engine : {&straight, &restored}) {
+        engine->Evaluate("f:=x/3");
+        engine->Evaluate("fix=0");
+    }
+    EngineState state;
+    restored.SaveState(state);
+    restored.Evaluate("1+2;3*");
+    restored.RestoreState(state);
+    straight.Evaluate(line, &lent);
+    restored.Evaluate(line, &lent);
+    std::vector<std::string> expected, actual;
+    for (const Note& note : straight.Notes()) expected.push_back(NoteText(note));
+    for (const Note& note : restored.Notes()) actual.push_back(NoteText(note));
+    EXPECT_EQ(actual, expected);
+}
+}  // namespace

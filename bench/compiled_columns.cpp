@@ -1,0 +1,106 @@
+// The compiled form over columns of 10^6 and 10^7 rows, one thread and
+// eight (items_per_second counts rows: 1e9 over it is ns per row), beside the engine evaluating the line row by row (what
+// every row cost before the compiled form), and compiling the help line.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiled.h"
+
+namespace {
+struct Formula {
+    const char* name;
+    const char* line;
+    std::vector<std::string> setup;
+};
+const Formula Formulas[] = {
+    {"product_sqrt", "a*b+sqrt(c)", {}},
+    {"sums_of_products", "a*b+c*a+b*c+a", {}},
+    {"user_function", "f(a)+f(b)*c", {"f:=x*x+1"}},
+    {"functions", "pow(abs(a),1.5)+sin(b)*abs(c)-pow(b,3)", {}},
+};
+const std::vector<std::string> Names = {"a", "b", "c"};
+
+struct Columns {
+    std::vector<double> a, b, c, values;
+    std::vector<std::uint8_t> failed;
+};
+const Columns& Data(std::size_t rows) {
+    static std::vector<std::pair<std::size_t, Columns>> made;
+    for (auto& [size, columns] : made) {
+        if (size == rows) return columns;
+    }
+    Columns columns{std::vector<double>(rows), std::vector<double>(rows), std::vector<double>(rows),
+                    std::vector<double>(rows), std::vector<std::uint8_t>(rows)};
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> uniform(-10.0, 10.0);
+    for (std::size_t i = 0; i < rows; ++i) {
+        columns.a[i] = uniform(random);
+        columns.b[i] = uniform(random);
+        columns.c[i] = std::fabs(uniform(random));
+    }
+    made.emplace_back(rows, std::move(columns));
+    return made.back().second;
+}
+
+void RunColumns(benchmark::State& state, const Formula& formula, std::size_t rows, unsigned threads) {
+    CompiledFormula compiled(formula.line, Names, formula.setup);
+    Columns& data = const_cast<Columns&>(Data(rows));
+    const double* pointers[] = {data.a.data(), data.b.data(), data.c.data()};
+    for (auto _ : state) compiled.Run(pointers, rows, {data.values.data(), data.failed.data()}, {threads});
+    state.SetItemsProcessed(static_cast<std::int64_t>(rows) * state.iterations());
+    state.SetLabel(compiled.Compiled() ? "compiled" : std::string(compiled.Reason()));
+}
+
+// The engine row by row: every row's text scanned again.
+void RunEngineRows(benchmark::State& state, const Formula& formula) {
+    constexpr std::size_t Rows = 100000;
+    const Columns& data = Data(Rows);
+    Evaluator engine;
+    for (const std::string& line : formula.setup) engine.Evaluate(line);
+    EngineState start;
+    engine.SaveState(start);
+    VariableTable lent;
+    double* slots[] = {&lent.Set("a"), &lent.Set("b"), &lent.Set("c")};
+    for (auto _ : state) {
+        for (std::size_t row = 0; row < Rows; ++row) {
+            *slots[0] = data.a[row];
+            *slots[1] = data.b[row];
+            *slots[2] = data.c[row];
+            benchmark::DoNotOptimize(engine.Evaluate(formula.line, &lent));
+            engine.RestoreState(start);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(Rows) * state.iterations());
+}
+
+void CompileHelpLine(benchmark::State& state) {
+    for (auto _ : state) {
+        CompiledFormula compiled("1+2*pow(3,4)-sqr(abs(-2))", Names);
+        benchmark::DoNotOptimize(compiled.Compiled());
+    }
+}
+
+const bool Registered = [] {
+    for (const Formula& formula : Formulas) {
+        for (std::size_t rows : {std::size_t{1000000}, std::size_t{10000000}}) {
+            for (unsigned threads : {1u, 8u}) {
+                const std::string name = std::string("columns/") + formula.name + "/rows:" + std::to_string(rows) +
+                                         "/threads:" + std::to_string(threads);
+                benchmark::RegisterBenchmark(name.c_str(), RunColumns, std::cref(formula), rows, threads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
+        }
+        benchmark::RegisterBenchmark((std::string("engine_rows/") + formula.name).c_str(), RunEngineRows, std::cref(formula))
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("compile/help_line", CompileHelpLine)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+}  // namespace
+
+BENCHMARK_MAIN();
