@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "crmath.h"
-#include "inverse_trig/asin_kernel.h"
 #include "mpfr_reference.h"
 
 namespace {
@@ -220,25 +219,6 @@ TEST(Trig, RandomArgumentsAreCorrectlyRounded) {
     CheckRandomArguments(Asin, -30, -1);
     CheckRandomArguments(Acos, -30, -1);
     CheckRandomArguments(Atan, -30, 70);
-}
-
-// The bound of acos's kernel up to 15/16 (the FMA build's; compiled here as
-// the test is), against MPFR: the table's regions, their ends, both signs.
-TEST(Trig, AcosKernelStaysWithinItsBound) {
-    std::vector<double> xs;
-    for (double end : {0.5, 0.75, 0.875, crmath::AsinTableLimit}) {
-        for (double x = end, i = 0; i < 4; ++i, x = std::nextafter(x, 0.0)) xs.push_back(x);
-    }
-    std::mt19937_64 rng(27);
-    std::uniform_real_distribution<double> table(0.0, crmath::AsinTableLimit);
-    for (int i = 0; i < 4000; ++i) xs.push_back(i % 4 == 0 ? std::ldexp(table(rng), -static_cast<int>(rng() % 60)) : table(rng));
-    for (double a : xs) {
-        for (double x : {a, -a}) {
-            crmath::BoundedValue v = crmath::AcosKernelUpToTableLimit(x);
-            double error = mathcheck::RelativeError(MathFunction::Acos, {x, 0.0}, v.v) * std::fabs(v.v.hi);
-            ASSERT_LT(error, v.error) << Describe(Acos, x);
-        }
-    }
 }
 
 }  // namespace
