@@ -22,6 +22,22 @@ constexpr double Ln2Lo = 0x1.ef35793c76730p-45;
 constexpr double InvLn10Hi = 0x1.bcb7b1526e50ep-2;
 // 1/ln 10 - InvLn10Hi, rounded: together within 2^-109 relative
 constexpr double InvLn10Lo = 0x1.95355baaafad3p-57;
+// log10 2 to 42 bits: e * Log10Of2Hi is exact for |e| < 2^11
+constexpr double Log10Of2Hi = 0x1.34413509f7800p-2;
+// log10 2 - Log10Of2Hi, rounded; the remainder is 2.83e-31 < 2^-98
+constexpr double Log10Of2Lo = 0x1.fef311f12b358p-46;
+// -1/(2 ln 10), rounded
+constexpr double Log10C2 = -0x1.bcb7b1526e50ep-3;
+// 1/(3 ln 10), rounded
+constexpr double Log10C3 = 0x1.287a7636f435fp-3;
+// -1/(4 ln 10), rounded
+constexpr double Log10C4 = -0x1.bcb7b1526e50ep-4;
+// 1/(5 ln 10), rounded
+constexpr double Log10C5 = 0x1.63c62775250d8p-4;
+// -1/(6 ln 10), rounded
+constexpr double Log10C6 = -0x1.287a7636f435fp-4;
+// 1/(7 ln 10), rounded
+constexpr double Log10C7 = 0x1.fc3fa615105c7p-5;
 // 1/3, rounded
 constexpr double ThirdHi = 0x1.5555555555555p-2;
 // 1/3 - ThirdHi, rounded: together within 2^-108 relative
@@ -49,5 +65,11 @@ struct LogEntry {
     double logLo;
 };
 extern const LogEntry LogTable[LogTableSize + 1];
+
+// Log10's: the same points and inverses, hi + lo = -log10(inverse), less
+// log10 2 from HalvedFrom on, hi the multiple of 2^-43 nearest it, so that
+// adding e Log10Of2Hi is exact, and lo the rest (below 2^-44), rounded,
+// within 2^-97; the entries for c = 1 and c = 2 are exactly zero.
+extern const DoubleDouble Log10Table[LogTableSize + 1];
 
 }  // namespace crmath::explog

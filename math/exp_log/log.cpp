@@ -10,6 +10,7 @@
 #include "accurate/accurate.h"
 #include "path_functions.h"
 #include "exp_log/log_core.h"
+#include "exp_log/log10_quick.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -55,11 +56,11 @@ static_assert(explog::MaxTOverLog * explog::Log1pQuickError + explog::LogCombina
 // Log10 adds the product by 1/ln 10: the constant's 2^-109 and the
 // double-double product's 7 2^-106 (double_double.h).
 constexpr double Log10ProductError = 0x1p-103;
-// The quick step of Log10 multiplies the combination before its
-// normalisation, whose low part may reach 2^-33 of the high one
-// (UnnormalisedLogLow): the product's low terms then round at that size, by
-// 2^-86 relative each, three of them, 2^-84 in all with the rest.
-constexpr double Log10QuickProductError = 0x1p-84;
+// Log10's quick step (log10_quick.h): 2^-60.49 in all, 2^-60 leaves a
+// factor of 1.4.
+constexpr double Log10QuickError = 0x1p-60;
+static_assert(explog::MaxTOverLog * explog::Log10Log1pQuickError + explog::Log10CombinationError <
+              Log10QuickError);
 
 // The special values of both: a NaN for NaN and negative arguments, -inf
 // at zero and +inf at +inf. Returns false for the others (positive
@@ -107,13 +108,12 @@ bool RoundsAs(DoubleDouble log, double error, double& result) {
 // The quick step's rounding of log(x), or log10(x) when Decimal.
 template <bool Decimal>
 bool QuickRoundsAs(const explog::LogReduction& reduction, double& result) {
-    DoubleDouble log1p = explog::Log1pQuick(reduction.t);
     if constexpr (Decimal) {
-        DoubleDouble log10 = ToLog10(explog::CombineLogUnnormalised(reduction, log1p));
-        return explog::RoundsSafelyRelative(log10.hi, log10.lo, LogQuickError + Log10QuickProductError,
-                                            explog::NormalisedLow, result);
+        DoubleDouble log10 = explog::Log10Quick(reduction);
+        return explog::RoundsSafelyRelative(log10.hi, log10.lo, Log10QuickError, explog::UnnormalisedLogLow,
+                                            result);
     }
-    DoubleDouble log = explog::CombineLogUnnormalised(reduction, log1p);
+    DoubleDouble log = explog::CombineLogUnnormalised(reduction, explog::Log1pQuick(reduction.t));
     return explog::RoundsSafelyRelative(log.hi, log.lo, LogQuickError, explog::UnnormalisedLogLow, result);
 }
 

@@ -83,10 +83,15 @@ inline AsinTablePoint RegionTablePoint(double x) {
     return {trig::AsinTable[row], (shifted - binary64::RoundingShift) * scale};
 }
 
-// asin(z) from the table point p of z. Always in line, as are the two
-// kernels below: out of line, its result of three doubles came back through
-// memory, with the caller's values saved around the call.
-[[gnu::always_inline]] inline BoundedValue AsinFromTablePoint(DoubleDouble z, AsinTablePoint p) {
+// The terms of asin(z) at the table point p of z that asin and acos sum:
+// a_1 d as the exact product's high part and the rest of it, and the tail.
+struct AsinTerms {
+    double product;
+    double productLo;
+    double tail;
+};
+
+[[gnu::always_inline]] inline AsinTerms AsinTermsAt(DoubleDouble z, AsinTablePoint p) {
     const double* row = p.row;
     double c = p.c;
     const double* a = row + 4;  // a[k] = a_k for k >= 2
@@ -102,13 +107,44 @@ inline AsinTablePoint RegionTablePoint(double x) {
     double p67 = MultiplyAdd(d, a[7], a[6]);
     double p89 = MultiplyAdd(d, a[9], a[8]);
     double polynomial = MultiplyAdd(d4, MultiplyAdd(d2, p89, p67), MultiplyAdd(d2, p45, p23));
-    double tail = d2 * polynomial;
+    return {product.hi, productLo, d2 * polynomial};
+}
+
+// asin(z) from the table point p of z. Always in line, as are the two
+// kernels below: out of line, its result of three doubles came back through
+// memory, with the caller's values saved around the call.
+[[gnu::always_inline]] inline BoundedValue AsinFromTablePoint(DoubleDouble z, AsinTablePoint p) {
+    const double* row = p.row;
+    AsinTerms t = AsinTermsAt(z, p);
     // Exact: |a_1 d| <= 1.16 2^-8 is below asin c >= 2^-7, or asin c is 0;
     // above 1/2, |a_1 d| is below 2^-7.8 asin c (mpmath, as above).
-    DoubleDouble sum = FastTwoSum(row[0], product.hi);
-    DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + productLo) + row[1]) + tail);
-    double error = AsinTailError * std::fabs(tail) + AsinOtherError * std::fabs(sum.hi);
+    DoubleDouble sum = FastTwoSum(row[0], t.product);
+    DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + t.productLo) + row[1]) + t.tail);
+    double error = AsinTailError * std::fabs(t.tail) + AsinOtherError * std::fabs(sum.hi);
     return {v, error};
+}
+
+// pi/2 - asin(x) for |x| <= AsinTableLimit (acos x), from the table point p
+// of |x| and the same terms, summed with pi/2 at once rather than after
+// asin's own sums. pi/2 - a_0 (a_0 = asin c, with x's sign) by TwoSum, exact;
+// its sum with -a_1 d by FastTwoSum, exact, as pi/2 - |a_0| >= acos c > 0.35
+// is far above |a_1 d| < 2^-7.8 1.26. The low parts: the tail's two sums
+// as asin's (its 10u, AsinTailError), the other terms' roundings below
+// 2^-101.5 in all (low parts below 2^-50), pi/2's own 2^-107 of it, and
+// asin's other errors, 2^-75 |asin x| (AsinOtherError) with |asin x| <=
+// asin(15/16) < 1.2533: below AcosOtherError, a constant.
+constexpr double AcosOtherError = AsinOtherError * 1.2533 + 0x1p-101;
+
+[[gnu::always_inline]] inline BoundedValue HalfPiMinusAsin(AsinTablePoint p, double x) {
+    using binary64::FlipSign;
+    std::uint64_t sign = binary64::SignOf(x);
+    const double* row = p.row;
+    AsinTerms t = AsinTermsAt({std::fabs(x), 0.0}, p);
+    DoubleDouble base = TwoSum(trig::HalfPi.hi, -FlipSign(row[0], sign));
+    DoubleDouble sum = FastTwoSum(base.hi, -FlipSign(t.product, sign));
+    double asinLow = (t.productLo + row[1]) + t.tail;
+    DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + base.lo) + trig::HalfPi.lo) - FlipSign(asinLow, sign));
+    return {v, AsinTailError * std::fabs(t.tail) + AcosOtherError};
 }
 
 }  // namespace detail
@@ -127,6 +163,12 @@ static_assert(trig::AsinRegions == 4, "AsinTableLimit is 1 - 2^-AsinRegions");
 // asin(x) for 0 <= x <= AsinTableLimit, with its error bound.
 [[gnu::always_inline]] inline BoundedValue AsinKernelUpToTableLimit(double x) {
     return detail::AsinFromTablePoint({x, 0.0}, detail::RegionTablePoint(x));
+}
+
+// acos(x) = pi/2 - asin(x) for |x| <= AsinTableLimit, with its error bound.
+[[gnu::always_inline]] inline BoundedValue AcosKernelUpToTableLimit(double x) {
+    double a = std::fabs(x);
+    return detail::HalfPiMinusAsin(a <= 0.5 ? detail::CoarseTablePoint(a) : detail::RegionTablePoint(a), x);
 }
 
 // sqrt(h) for an exact h >= 0, within 7u^2 relatively.

@@ -120,7 +120,24 @@ constexpr double AtanAboveOneTableLimit = 0x1p8;
 // atan x for 1 < x < 2^8 from the point c of AtanAboveOneTable in x's step:
 // atan x = atan c + atan((x - c) / (1 + x c)). c has 8 significant bits,
 // x - c is exact (Sterbenz's lemma: c is in x's binade), x c is exact by
-// TwoProductShort, and |u| <= (2^(e-7)) / (1 + 4^e) <= 2^-8.
+// TwoProductShort, and |u| <= (2^(e-7)) / (1 + 4^e) <= 2^-8. x c > 1, so
+// 1 + x c is s.hi + s.lo exactly by FastTwoSum.
+//
+// The FMA build forms the quotient's remainder (x - c) - (1 + x c) t, t
+// = (x - c) r, by two fused operations, s.hi t and then the rounded
+// s.lo + p.lo (2u^2 of 1 + x c) times t, instead of Multiply and two sums:
+// t is within 4.02u of u, so the first remainder is below 6.03u |x - c|
+// and rounds by 6.03u^2 of it, the second by 4.03u^2; the correction's
+// product by r (3.01u) and its rounding add 12.1u^2 and 4.03u^2 of u:
+// within 30u^2 of u in all, where the bound above counts 24u^2, a change
+// of 2^-103 of u and far below the 2^-83 it leaves for them.
+//
+// The bound is a constant (AtanAboveOneTableError): the correction's 7u
+// |t|^3 with |t| <= 2^-8 (1 + 2^-50) and 2^-83 of |sum.hi| < pi/2, at
+// most 2^-74.2 of atan x >= pi/4, which the rounding test seldom needs
+// tighter; so no bound is formed at run time.
+constexpr double AtanAboveOneTableError = CorrectionAtEstimate * 0x1.0001p-24 + AtanOtherError * 1.5708;
+
 inline BoundedValue AtanByTableAboveOne(double x) {
     // The exponent less its bias, and the top 6 of the 52 fraction bits
     // (bits 46 to 51), x's step in its binade.
@@ -132,12 +149,21 @@ inline BoundedValue AtanByTableAboveOne(double x) {
     double c = binary64::FromBits((bits & ~((std::uint64_t{1} << StepShift) - 1)) |
                                   (std::uint64_t{1} << (StepShift - 1)));
     DoubleDouble p = TwoProductShort(c, x);
-    DoubleDouble s = TwoSum(p.hi, 1.0);
-    DoubleDouble denominator = FastTwoSum(s.hi, s.lo + p.lo);
+    DoubleDouble s = FastTwoSum(p.hi, 1.0);
     // The denominator's first sum is within 2u of it (|s.lo + p.lo| <=
     // u (s.hi + p.hi)), so its reciprocal is within 3.01u of the exact one.
-    return PlusAtanOfQuotient(trig::AtanAboveOneTable[e * trig::AtanBinadePoints + m], x - c,
-                              denominator, 1.0 / s.hi);
+    double reciprocal = 1.0 / s.hi;
+    double numerator = x - c;
+    double estimate = numerator * reciprocal;
+    DoubleDouble u;
+    if constexpr (Fused) {
+        double remainder = MultiplyAdd(-(s.lo + p.lo), estimate, MultiplyAdd(-s.hi, estimate, numerator));
+        u = {estimate, remainder * reciprocal};
+    } else {
+        u = DivideByReciprocal({numerator, 0.0}, FastTwoSum(s.hi, s.lo + p.lo), reciprocal);
+    }
+    const DoubleDouble& base = trig::AtanAboveOneTable[e * trig::AtanBinadePoints + m];
+    return {PlusAtanOfSmall(base, u, estimate, CorrectionAtEstimate).v, AtanAboveOneTableError};
 }
 
 }  // namespace detail

@@ -32,11 +32,6 @@ constexpr double PiMinusError = 0x1p-102;
 
 using binary64::SignOf, binary64::WithSign;
 
-// x negated when sign is the sign bit, unchanged when it is zero.
-DoubleDouble FlipSign(DoubleDouble x, std::uint64_t sign) {
-    return {binary64::FlipSign(x.hi, sign), binary64::FlipSign(x.lo, sign)};
-}
-
 bool RoundAngle(const BoundedValue& b, double& result) {
     return RoundsSafely(b.v.hi, b.v.lo, b.error, result);
 }
@@ -101,12 +96,20 @@ double Acos(double x) {
     if (x == 1) return 0.0;
     BoundedValue v;
     if (a <= AsinTableLimit) {
-        // pi/2 - asin x, at least acos(15/16) > 0.35 with |asin x| < 1.22,
-        // an absolute error 2^-103 (the sum's two roundings of low parts
-        // below 2^-51, and the constant's). Tiny x makes tiny products whose
-        // underflow errors (2^-1074) vanish against it.
-        BoundedValue s = a <= 0.5 ? AsinKernel({a, 0.0}) : AsinKernelUpToTableLimit(a);
-        v = {SubtractSmaller(trig::HalfPi, FlipSign(s.v, SignOf(x))), s.error + HalfPiMinusError};
+        // pi/2 - asin x, at least acos(15/16) > 0.35. Tiny x makes tiny
+        // products whose underflow errors (2^-1074) vanish against it. The
+        // FMA build sums pi/2 with asin's terms at once (a shorter chain);
+        // the portable one, bound by its operation count, runs faster with
+        // asin's sum and then the difference, an absolute error 2^-103
+        // more (the sum's two roundings of low parts below 2^-51, and the
+        // constant's).
+        if constexpr (Fused) {
+            v = AcosKernelUpToTableLimit(x);
+        } else {
+            BoundedValue s = a <= 0.5 ? AsinKernel({a, 0.0}) : AsinKernelUpToTableLimit(a);
+            DoubleDouble asin = {binary64::FlipSign(s.v.hi, SignOf(x)), binary64::FlipSign(s.v.lo, SignOf(x))};
+            v = {SubtractSmaller(trig::HalfPi, asin), s.error + HalfPiMinusError};
+        }
     } else {
         // acos(-a) = pi - acos a, at least 2pi/3 with acos a <= pi/3.
         v = AcosAboveHalf(a);

@@ -39,27 +39,42 @@ bool PayneHanek(double x, ReducedAngle& out);
 // Cody-Waite needs |k| < 2^22 (x < 2^22 gives |k| < 2^22 * 2/pi), so that k
 // times each 30-bit part of pi/2 is exact and the rounding trick yields k.
 constexpr double CodyWaiteLimit = 0x1p22;
-// Below this |r| the absolute error is no longer small relative to r.
-constexpr double CodyWaiteSmallest = 0x1p-40;
-// Cody-Waite's error, CodyWaiteAbsoluteError + CodyWaiteRelativeError |r|
-// (below), relative to |r| >= CodyWaiteSmallest.
-constexpr double CodyWaiteAbsoluteError = 0x1.6a1p-122;  // 2^-121.5, rounded up
-constexpr double CodyWaiteRelativeError = 0x1p-106;
-static_assert(CodyWaiteAbsoluteError / CodyWaiteSmallest + CodyWaiteRelativeError <= ReductionError);
+// Below this |s.hi| (CodyWaite below) the absolute error is no longer small
+// relative to r: those arguments go to Payne-Hanek.
+constexpr double CodyWaiteSmallest = 0x1p-33;
 
 // x - k pi/2 for |x| < 2^22 by the four parts of pi/2 (trig_tables.h):
 // x - k HalfPi1 is exact (Sterbenz: k HalfPi1 is within a factor 2 of x),
 // so are k HalfPi2 and k HalfPi3 and their TwoSum w, which depend on k
-// only and so run beside it, and the TwoSum of the two. The error is the
-// rest: |k| |d| < 2^-125 for the part of pi/2 beyond the four, u |k
-// HalfPi4| < 2^-123.8 for that product, u |w.lo + k HalfPi4| < 2^-123.8
-// and u |s.lo - wLo| < 2^-123 + 2^-106 |r| for the last two sums: under
-// 2^-121.5 + 2^-106 |r| (CodyWaiteAbsoluteError, CodyWaiteRelativeError),
-// which is under 2^-80 |r| (ReductionError) for |r| >= 2^-40. r is
-// left as s.hi + (s.lo - wLo), |s.lo| <= ulp(s.hi)/2, |wLo| < 2^-61.9: the
-// kernel takes it so, and saves the renormalisation's latency.
-// Both builds alike: the FMA build's MultiplyAdd gives the same exact
-// r1, and rounds w.lo + k HalfPi4 once instead of twice.
+// only and so run beside it, and the TwoSum s of the two. The error is the
+// rest, for |k| <= 2670177: |k| |d| < 2^-125.6 for the part of pi/2 beyond
+// the four, and three roundings. |k HalfPi4| < 2^-71.4, so its product
+// errs by at most 2^-125. |w.hi| < |k HalfPi2| + |k HalfPi3| < 2^-8.7
+// leaves |w.lo| <= ulp(w.hi)/2 = 2^-62, so wLo = w.lo + k HalfPi4 stays
+// below CodyWaiteLowMax < 2^-61 and its rounding errs by at most 2^-115.
+// The last sum, s.lo - wLo, errs by at most u (|s.lo| + |wLo|) <= 2^-106
+// |s.hi| + u CodyWaiteLowMax. So the error is under CodyWaiteAbsoluteError
+// (2^-114, rounded up) + CodyWaiteRelativeError |r|: the two sums that hold
+// w.lo cost 2^-115 each whatever the size of r, which is why r must be at
+// least CodyWaiteSmallest for the whole to stay under ReductionError. r
+// and s.hi differ by under 2^-53 |s.hi| + 2^-61.9, less than 2^-28 of either
+// when |s.hi| >= CodyWaiteSmallest (the factors in the static_assert).
+// r is left as s.hi + (s.lo - wLo), |s.lo| <= ulp(s.hi)/2: the kernel takes
+// it so, and saves the renormalisation's latency. Both builds alike: the
+// FMA build's MultiplyAdd gives the same exact r1, and rounds w.lo + k
+// HalfPi4 once instead of twice (the product's 2^-125 is then not spent).
+constexpr double CodyWaiteLowMax = 0x1.006p-62;  // 2^-62 + 2^-71.48, rounded up
+constexpr double CodyWaitePiTailError = 0x1p-125;
+constexpr double CodyWaiteProductError = 0x1p-125;
+constexpr double CodyWaiteLowSumError = 0x1p-115;
+constexpr double CodyWaiteAbsoluteError = CodyWaitePiTailError + CodyWaiteProductError +
+                                          CodyWaiteLowSumError + binary64::UnitRoundoff * CodyWaiteLowMax;
+constexpr double CodyWaiteRelativeError = 0x1p-106;
+static_assert(CodyWaiteAbsoluteError < 0x1.01p-114);
+static_assert(CodyWaiteAbsoluteError / (CodyWaiteSmallest * (1 - 0x1p-28)) +
+                  CodyWaiteRelativeError * (1 + 0x1p-28) <=
+              ReductionError);
+
 inline bool CodyWaite(double x, ReducedAngle& out) {
     double k = binary64::RoundToInteger(x * trig::TwoOverPi).value;
     double r1 = MultiplyAdd(-k, trig::HalfPi1, x);

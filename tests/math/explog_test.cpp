@@ -17,6 +17,7 @@
 #include "exp_log/exp_core.h"
 #include "explog_accurate_stub.h"
 #include "exp_log/log_core.h"
+#include "exp_log/log10_quick.h"
 #include "mpfr_reference.h"
 
 namespace {
@@ -262,6 +263,13 @@ TEST_F(ExpLog, LogCoresStayWithinTheirBounds) {
                                          crmath::explog::LogCombinationError * size)
             << x;
         ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, precise), preciseBound) << x;
+        // Log10's quick step, from the same reduction.
+        crmath::DoubleDouble quick10 = crmath::explog::Log10Quick(r);
+        ASSERT_LE(std::fabs(quick10.lo), crmath::explog::UnnormalisedLogLow * std::fabs(quick10.hi)) << x;
+        ASSERT_LT(mathcheck::RelativeError(MathFunction::Log10, {x, 0.0}, quick10),
+                  crmath::explog::MaxTOverLog * crmath::explog::Log10Log1pQuickError +
+                      crmath::explog::Log10CombinationError)
+            << x;
         ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, veryPrecise), std::exp2(-76.9)) << x;
     }
 }
