@@ -12,9 +12,14 @@
 #include "vector/log_lanes.h"
 #include "vector/over_arrays.h"
 #include "vector/pow_lanes.h"
+#include "vector/sin_cos_lanes.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
+
+void Sin(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Sin, fma_path::Sin>(x, out, n); }
+
+void Cos(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Cos, fma_path::Cos>(x, out, n); }
 
 void Exp(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Exp, fma_path::Exp>(x, out, n); }
 
