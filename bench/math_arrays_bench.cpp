@@ -20,7 +20,7 @@
 namespace {
 
 constexpr std::size_t Count = 1000000;
-constexpr int Passes = 7;
+constexpr int Passes = 15;
 
 using Over = void (*)(std::span<const double> x, std::span<const double> y, std::span<double> out);
 using Raw = void (*)(const double*, double*, std::size_t);

@@ -1,8 +1,15 @@
 // The loop of the vector builds' array entries: the arguments a vector at
 // a time, the lanes a kernel leaves finished by the scalar FMA build, and
 // the last, partial vector padded with copies of its first argument whose
-// results are dropped. Arguments are read before any result of their
-// vector is written, so a result array may be the argument array itself.
+// results are dropped.
+//
+// The vectors go in chunks: first the kernel over the whole chunk, which
+// notes each vector with lanes left and keeps its arguments, then the
+// scalar calls for those lanes. The kernel's loop makes no call, so its
+// constants stay in registers across its vectors (a call may change every
+// vector register). Arguments are read before any result of their vector
+// is written and kept for the scalar calls, so a result array may be the
+// argument array itself.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +24,13 @@ using UnaryKernel = unsigned (*)(D, D&);
 using BinaryKernel = unsigned (*)(D, D, D&);
 using UnaryScalar = double (*)(double);
 using BinaryScalar = double (*)(double, double);
+
+// With 32 vector registers (AVX-512) the kernels' constants and values fit
+// together, and a chunk of vectors per call-free loop pays; with 16 (AVX2)
+// they do not, and a constant kept in a register across the loop spills a
+// value the kernel needs, dearer than the constant's reload from memory
+// after each call: there a chunk is one vector.
+constexpr std::size_t ChunkVectors = Width == 8 ? 64 : 1;
 
 // count lanes of v (a full vector or the last part) into out.
 inline void StoreLanes(double* out, D v, int count) {
@@ -34,46 +48,99 @@ inline D LoadPart(const double* p, int count) {
     return Lanes::Load(part);
 }
 
-template <UnaryKernel Kernel, UnaryScalar Scalar>
-void UnaryBlock(D x, double* out, int count) {
-    D result;
-    unsigned left = ~Kernel(x, result) & ((1u << count) - 1);
+// The vectors of a chunk with lanes left for the scalar path: where their
+// results go, which lanes, and their arguments.
+struct Pending {
+    std::size_t count = 0;
+    double* out[ChunkVectors];
+    unsigned lanes[ChunkVectors];
+    D x[ChunkVectors];
+    D y[ChunkVectors];
+};
+
+// Stores the kernel's results for count lanes and notes those left.
+inline void Finish(D x, D y, D result, unsigned decided, double* out, int count, Pending& pending) {
     StoreLanes(out, result, count);
-    for (; left != 0; left &= left - 1) {
-        int l = __builtin_ctz(left);
-        out[l] = Scalar(x[l]);
+    unsigned left = ~decided & ((1u << count) - 1);
+    if (left == 0) return;
+    std::size_t p = pending.count++;
+    pending.out[p] = out;
+    pending.lanes[p] = left;
+    pending.x[p] = x;
+    pending.y[p] = y;
+}
+
+template <UnaryScalar Scalar>
+void FinishUnary(const Pending& pending) {
+    for (std::size_t p = 0; p < pending.count; ++p) {
+        for (unsigned left = pending.lanes[p]; left != 0; left &= left - 1) {
+            int l = __builtin_ctz(left);
+            pending.out[p][l] = Scalar(pending.x[p][l]);
+        }
+    }
+}
+
+template <BinaryScalar Scalar>
+void FinishBinary(const Pending& pending) {
+    for (std::size_t p = 0; p < pending.count; ++p) {
+        for (unsigned left = pending.lanes[p]; left != 0; left &= left - 1) {
+            int l = __builtin_ctz(left);
+            pending.out[p][l] = Scalar(pending.x[p][l], pending.y[p][l]);
+        }
     }
 }
 
 template <UnaryKernel Kernel, UnaryScalar Scalar>
 void Unary(const double* x, double* out, std::size_t n) {
+    Pending pending;
     std::size_t i = 0;
-    for (; i + Width <= n; i += Width) UnaryBlock<Kernel, Scalar>(Lanes::Load(x + i), out + i, Width);
-    if (i < n) {
-        int count = static_cast<int>(n - i);
-        UnaryBlock<Kernel, Scalar>(LoadPart(x + i, count), out + i, count);
+    while (i + Width <= n) {
+        pending.count = 0;
+        std::size_t end = i + ChunkVectors * Width <= n ? i + ChunkVectors * Width : n - (n - i) % Width;
+        for (; i < end; i += Width) {
+            D v = Lanes::Load(x + i);
+            D result;
+            unsigned decided = Kernel(v, result);
+            Finish(v, v, result, decided, out + i, Width, pending);
+        }
+        FinishUnary<Scalar>(pending);
     }
-}
-
-template <BinaryKernel Kernel, BinaryScalar Scalar>
-void BinaryBlock(D x, D y, double* out, int count) {
-    D result;
-    unsigned left = ~Kernel(x, y, result) & ((1u << count) - 1);
-    StoreLanes(out, result, count);
-    for (; left != 0; left &= left - 1) {
-        int l = __builtin_ctz(left);
-        out[l] = Scalar(x[l], y[l]);
+    if (i < n) {
+        pending.count = 0;
+        int count = static_cast<int>(n - i);
+        D v = LoadPart(x + i, count);
+        D result;
+        unsigned decided = Kernel(v, result);
+        Finish(v, v, result, decided, out + i, count, pending);
+        FinishUnary<Scalar>(pending);
     }
 }
 
 template <BinaryKernel Kernel, BinaryScalar Scalar>
 void Binary(const double* x, const double* y, double* out, std::size_t n) {
+    Pending pending;
     std::size_t i = 0;
-    for (; i + Width <= n; i += Width)
-        BinaryBlock<Kernel, Scalar>(Lanes::Load(x + i), Lanes::Load(y + i), out + i, Width);
+    while (i + Width <= n) {
+        pending.count = 0;
+        std::size_t end = i + ChunkVectors * Width <= n ? i + ChunkVectors * Width : n - (n - i) % Width;
+        for (; i < end; i += Width) {
+            D u = Lanes::Load(x + i);
+            D v = Lanes::Load(y + i);
+            D result;
+            unsigned decided = Kernel(u, v, result);
+            Finish(u, v, result, decided, out + i, Width, pending);
+        }
+        FinishBinary<Scalar>(pending);
+    }
     if (i < n) {
+        pending.count = 0;
         int count = static_cast<int>(n - i);
-        BinaryBlock<Kernel, Scalar>(LoadPart(x + i, count), LoadPart(y + i, count), out + i, count);
+        D u = LoadPart(x + i, count);
+        D v = LoadPart(y + i, count);
+        D result;
+        unsigned decided = Kernel(u, v, result);
+        Finish(u, v, result, decided, out + i, count, pending);
+        FinishBinary<Scalar>(pending);
     }
 }
 
