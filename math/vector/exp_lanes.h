@@ -61,9 +61,8 @@ inline DD ExpQuick(const ExpReduction& reduction) {
     D low = MultiplyAdd(r2, q, reduction.r.lo);
     // Entry j of the table of pairs: its high part at 2j, its low part at 2j + 1.
     const double* table = &explog::ExpTable[0].hi;
-    I j2 = AsMask((reduction.n & (explog::ExpTableSize - 1)) << 1);
-    D tHi = Lanes::Gather(table, j2);
-    D tLo = Lanes::Gather(table, j2 + 1);
+    D tHi, tLo;
+    Lanes::LoadPairs(table, (reduction.n & (explog::ExpTableSize - 1)) << 1, tHi, tLo);
     DD m = FastTwoSum(tHi, tHi * r);
     return {m.hi, m.lo + MultiplyAdd(tHi, low, MultiplyAdd(tLo, r, tLo))};
 }

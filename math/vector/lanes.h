@@ -8,8 +8,8 @@
 // holds the very bits the scalar step would. The arithmetic operators are
 // GCC's vector extensions, one IEEE operation per lane; contraction is off
 // (fp_mode.h), so no product is fused behind the code's back. Table entries
-// are gathered, the same doubles a scalar load reads; integers live in
-// 64-bit lanes, and only shifts, additions, masks and comparisons touch
+// are loaded per lane, the same doubles a scalar load reads; integers live
+// in 64-bit lanes, and only shifts, additions, masks and comparisons touch
 // them.
 #pragma once
 
@@ -34,9 +34,23 @@ struct Lanes {
     static D Load(const double* p) { return D(_mm512_loadu_pd(p)); }
     static void Store(double* p, D v) { _mm512_storeu_pd(p, __m512d(v)); }
     static D Fma(D a, D b, D c) { return D(_mm512_fmadd_pd(__m512d(a), __m512d(b), __m512d(c))); }
-    // table[index] for each lane; every index must be within the table.
-    static D Gather(const double* table, I index) {
-        return D(_mm512_i64gather_pd(__m512i(index), table, 8));
+    // table[index] and table[index + 1] for each lane (both within the
+    // table): a 16-byte load per lane and a transposition, cheaper than two
+    // gather instructions where those take a load and more per lane.
+    // Lanes 0, 2, 4, 6 go to a and 1, 3, 5, 7 to b, each pair in a 128-bit
+    // quarter, so that the interleaving unpacks put the firsts and the
+    // seconds in lane order.
+    static void LoadPairs(const double* table, U index, D& first, D& second) {
+        alignas(64) std::uint64_t at[Width];
+        _mm512_store_si512(at, __m512i(index));
+        auto quarters = [&](int l, int m) {
+            return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + at[l])),
+                                        _mm_loadu_pd(table + at[m]), 1);
+        };
+        __m512d a = _mm512_insertf64x4(_mm512_castpd256_pd512(quarters(0, 2)), quarters(4, 6), 1);
+        __m512d b = _mm512_insertf64x4(_mm512_castpd256_pd512(quarters(1, 3)), quarters(5, 7), 1);
+        first = D(_mm512_unpacklo_pd(a, b));
+        second = D(_mm512_unpackhi_pd(a, b));
     }
     // Bit l set where lane l of a comparison's result is true.
     static unsigned Mask(I m) { return _mm512_test_epi64_mask(__m512i(m), __m512i(m)); }
@@ -53,8 +67,17 @@ struct Lanes {
     static D Load(const double* p) { return D(_mm256_loadu_pd(p)); }
     static void Store(double* p, D v) { _mm256_storeu_pd(p, __m256d(v)); }
     static D Fma(D a, D b, D c) { return D(_mm256_fmadd_pd(__m256d(a), __m256d(b), __m256d(c))); }
-    static D Gather(const double* table, I index) {
-        return D(_mm256_i64gather_pd(table, __m256i(index), 8));
+    static void LoadPairs(const double* table, U index, D& first, D& second) {
+        alignas(32) std::uint64_t at[Width];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), __m256i(index));
+        auto halves = [&](int l, int m) {
+            return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + at[l])),
+                                        _mm_loadu_pd(table + at[m]), 1);
+        };
+        __m256d a = halves(0, 2);
+        __m256d b = halves(1, 3);
+        first = D(_mm256_unpacklo_pd(a, b));
+        second = D(_mm256_unpackhi_pd(a, b));
     }
     static unsigned Mask(I m) { return static_cast<unsigned>(_mm256_movemask_pd(__m256d(m))); }
 };

@@ -36,13 +36,13 @@ inline LogReduction ReduceLog(D x) {
     U fraction = bits & FractionMask;
     U i = (fraction + (std::uint64_t{1} << (IndexShift - 1))) >> IndexShift;
     D m = FromBits(fraction | binary64::OneBits);
-    // Entry i's three doubles at 3i, 3i + 1 and 3i + 2.
+    // Entry i's three doubles at 3i, 3i + 1 and 3i + 2, read as two pairs.
     static_assert(sizeof(explog::LogEntry) == 3 * sizeof(double));
     const double* table = &explog::LogTable[0].inverse;
-    I i3 = AsMask(i + (i << 1));
-    D inverse = Lanes::Gather(table, i3);
-    D logHi = Lanes::Gather(table, i3 + 1);
-    D logLo = Lanes::Gather(table, i3 + 2);
+    U i3 = i + (i << 1);
+    D inverse, logHi, logHiAgain, logLo;
+    Lanes::LoadPairs(table, i3, inverse, logHi);
+    Lanes::LoadPairs(table, i3 + 1, logHiAgain, logLo);
     DD product = TwoProduct(m, inverse);
     DD t = FastTwoSum(product.hi - 1.0, product.lo);
     // The comparison's true is -1: subtracting it adds one.

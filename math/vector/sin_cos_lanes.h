@@ -75,12 +75,9 @@ inline I SinOfQuadrant(const ReducedAngle& reduced, U quadrant, D& result) {
     U slopeSign = (flip ^ odd) << 63;
     const double* table = &trig::SinCosTable[0][0];
     U row = i << 3;
-    I baseAt = AsMask(row + (odd << 1));
-    I slopeAt = AsMask(row + 2 - (odd << 1));
-    D base0 = Lanes::Gather(table, baseAt);
-    D base1 = Lanes::Gather(table, baseAt + 1);
-    D slope0 = Lanes::Gather(table, slopeAt);
-    D slope1 = Lanes::Gather(table, slopeAt + 1);
+    D base0, base1, slope0, slope1;
+    Lanes::LoadPairs(table, row + (odd << 1), base0, base1);
+    Lanes::LoadPairs(table, row + 2 - (odd << 1), slope0, slope1);
     D baseHi = FromBits(Bits(base0) ^ baseSign);
     D slopeHi = FromBits(Bits(slope0) ^ slopeSign);
     DD product = TwoProduct(slopeHi, t);
