@@ -41,8 +41,18 @@ struct Lanes {
     // quarter, so that the interleaving unpacks put the firsts and the
     // seconds in lane order.
     static void LoadPairs(const double* table, U index, D& first, D& second) {
-        alignas(64) std::uint64_t at[Width];
-        _mm512_store_si512(at, __m512i(index));
+        // The offsets moved to integer registers without a trip through
+        // memory, whose store and reloads could wait on the results'
+        // stores (4K aliasing).
+        __m256i low = _mm512_castsi512_si256(__m512i(index));
+        __m256i high = _mm512_extracti64x4_epi64(__m512i(index), 1);
+        __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1),
+                            _mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)};
+        std::uint64_t at[Width];
+        for (int q = 0; q < 4; ++q) {
+            at[2 * q] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(parts[q]));
+            at[2 * q + 1] = static_cast<std::uint64_t>(_mm_extract_epi64(parts[q], 1));
+        }
         auto quarters = [&](int l, int m) {
             return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + at[l])),
                                         _mm_loadu_pd(table + at[m]), 1);
@@ -68,8 +78,12 @@ struct Lanes {
     static void Store(double* p, D v) { _mm256_storeu_pd(p, __m256d(v)); }
     static D Fma(D a, D b, D c) { return D(_mm256_fmadd_pd(__m256d(a), __m256d(b), __m256d(c))); }
     static void LoadPairs(const double* table, U index, D& first, D& second) {
-        alignas(32) std::uint64_t at[Width];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), __m256i(index));
+        __m128i parts[2] = {_mm256_castsi256_si128(__m256i(index)), _mm256_extracti128_si256(__m256i(index), 1)};
+        std::uint64_t at[Width];
+        for (int q = 0; q < 2; ++q) {
+            at[2 * q] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(parts[q]));
+            at[2 * q + 1] = static_cast<std::uint64_t>(_mm_extract_epi64(parts[q], 1));
+        }
         auto halves = [&](int l, int m) {
             return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + at[l])),
                                         _mm_loadu_pd(table + at[m]), 1);

@@ -58,16 +58,18 @@ struct Pending {
     D y[ChunkVectors];
 };
 
-// Stores the kernel's results for count lanes and notes those left.
+// Stores the kernel's results for count lanes and notes those left. The
+// note is written whether or not any lane is left, and kept by counting it
+// only if one is: no jump on the outcome, which follows the arguments.
 inline void Finish(D x, D y, D result, unsigned decided, double* out, int count, Pending& pending) {
     StoreLanes(out, result, count);
     unsigned left = ~decided & ((1u << count) - 1);
-    if (left == 0) return;
-    std::size_t p = pending.count++;
+    std::size_t p = pending.count;
     pending.out[p] = out;
     pending.lanes[p] = left;
     pending.x[p] = x;
     pending.y[p] = y;
+    pending.count = p + (left != 0 ? 1 : 0);
 }
 
 template <UnaryScalar Scalar>
