@@ -42,7 +42,8 @@ inline LogReduction ReduceLog(D x) {
     U i3 = i + (i << 1);
     D inverse, logHi, logHiAgain, logLo;
     Lanes::LoadPairs(table, i3, inverse, logHi);
-    Lanes::LoadPairs(table, i3 + 1, logHiAgain, logLo);
+    // The same offsets from the next double: one extraction of them.
+    Lanes::LoadPairs(table + 1, i3, logHiAgain, logLo);
     DD product = TwoProduct(m, inverse);
     DD t = FastTwoSum(product.hi - 1.0, product.lo);
     // The comparison's true is -1: subtracting it adds one.

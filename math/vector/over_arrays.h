@@ -55,20 +55,22 @@ struct Pending {
     double* out[ChunkVectors];
     unsigned lanes[ChunkVectors];
     D x[ChunkVectors];
-    D y[ChunkVectors];
+    D y[ChunkVectors];  // Binary's only
 };
 
 // Stores the kernel's results for count lanes and notes those left. The
 // note is written whether or not any lane is left, and kept by counting it
 // only if one is: no jump on the outcome, which follows the arguments.
-inline void Finish(D x, D y, D result, unsigned decided, double* out, int count, Pending& pending) {
+// Binary keeps y as well.
+template <bool Binary>
+void Finish(D x, D y, D result, unsigned decided, double* out, int count, Pending& pending) {
     StoreLanes(out, result, count);
     unsigned left = ~decided & ((1u << count) - 1);
     std::size_t p = pending.count;
     pending.out[p] = out;
     pending.lanes[p] = left;
     pending.x[p] = x;
-    pending.y[p] = y;
+    if constexpr (Binary) pending.y[p] = y;
     pending.count = p + (left != 0 ? 1 : 0);
 }
 
@@ -103,7 +105,7 @@ void Unary(const double* x, double* out, std::size_t n) {
             D v = Lanes::Load(x + i);
             D result;
             unsigned decided = Kernel(v, result);
-            Finish(v, v, result, decided, out + i, Width, pending);
+            Finish<false>(v, v, result, decided, out + i, Width, pending);
         }
         FinishUnary<Scalar>(pending);
     }
@@ -113,7 +115,7 @@ void Unary(const double* x, double* out, std::size_t n) {
         D v = LoadPart(x + i, count);
         D result;
         unsigned decided = Kernel(v, result);
-        Finish(v, v, result, decided, out + i, count, pending);
+        Finish<false>(v, v, result, decided, out + i, count, pending);
         FinishUnary<Scalar>(pending);
     }
 }
@@ -130,7 +132,7 @@ void Binary(const double* x, const double* y, double* out, std::size_t n) {
             D v = Lanes::Load(y + i);
             D result;
             unsigned decided = Kernel(u, v, result);
-            Finish(u, v, result, decided, out + i, Width, pending);
+            Finish<true>(u, v, result, decided, out + i, Width, pending);
         }
         FinishBinary<Scalar>(pending);
     }
@@ -141,7 +143,7 @@ void Binary(const double* x, const double* y, double* out, std::size_t n) {
         D v = LoadPart(y + i, count);
         D result;
         unsigned decided = Kernel(u, v, result);
-        Finish(u, v, result, decided, out + i, count, pending);
+        Finish<true>(u, v, result, decided, out + i, count, pending);
         FinishBinary<Scalar>(pending);
     }
 }
