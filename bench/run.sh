@@ -3,7 +3,8 @@
 # times the engine against the floor and the peer libraries, times the
 # command-line calculator in batch against "bc -l", and prints the summary.
 # "bench/run.sh math" times the math library against glibc's functions
-# instead and prints their table.
+# instead and prints their table; "bench/run.sh math-arrays" its entries
+# over arrays against its scalar functions, glibc's and numpy's ufuncs.
 #
 # Environment: BENCH_REPETITIONS (5), BENCH_MIN_TIME seconds per run (0.5),
 # BATCH_LINES (1000000), BATCH_RUNS (3); for "math", BENCH_CPU, the core it
@@ -25,6 +26,19 @@ if [[ ${1:-} == math ]]; then
     "${pin[@]}" "$build/bench/mintor_math_bench" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true --benchmark_min_time="$min_time" | tee "$build/math-output.txt"
     sed -n '/^| function/,$p' "$build/math-output.txt" >"$build/math-summary.md"
+    exit 0
+fi
+
+# The entries over arrays: their own binary, and numpy beside it, both on
+# one core.
+if [[ ${1:-} == math-arrays ]]; then
+    (cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench --target mintor_math_arrays_bench)
+    pin=()
+    if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPU:-1}"); fi
+    echo "== The entries over arrays (10^6 arguments, fastest of 15 passes, ns per element)"
+    "${pin[@]}" "$build/bench/mintor_math_arrays_bench"
+    echo "== numpy's ufuncs, the same ranges"
+    OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 "${pin[@]}" /usr/bin/python3 "$root/bench/math_arrays_numpy.py"
     exit 0
 fi
 

@@ -19,6 +19,20 @@ Path ActivePath();
 // build is compiled in.
 bool ProcessorHasFma();
 
+// The vector build that the array entries (crmath_arrays.h) run where they
+// have one: AVX-512F with FMA, else AVX2 with FMA, where the processor has
+// them and the system saves their registers; none (a loop over crmath.h's
+// functions) otherwise, or where MINTOR_MATH_PATH is "portable" or "fma"
+// (the scalar builds); "avx2" limits it to AVX2. Every choice gives the
+// same bits.
+enum class VectorPath { None, Avx2, Avx512 };
+
+VectorPath ActiveVectorPath();
+
+// The widest vector build this processor and system run; None where no
+// vector build is compiled in.
+VectorPath ProcessorVectorPath();
+
 // Each build's functions, for the benchmark that times both; the FMA ones
 // only where ProcessorHasFma().
 namespace portable_path {

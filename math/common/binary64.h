@@ -13,7 +13,7 @@
 //
 // The fast paths are compiled twice (math/CMakeLists.txt, double_double.h):
 // each build's functions live in its own inline namespace, CRMATH_PATH,
-// chosen here, so that the two never share an out-of-line copy of an
+// chosen here, so that no two builds share an out-of-line copy of an
 // inline function.
 #pragma once
 
@@ -27,7 +27,13 @@
 #if !defined(__FMA__)
 #error "the FMA build of the fast paths is compiled with -mfma"
 #endif
+#if defined(CRMATH_VECTOR_PATH)
+// A vector build (math/vector/): the FMA build's operations, with its own
+// namespace for the inline functions it compiles with wider instructions.
+#define CRMATH_PATH CRMATH_VECTOR_PATH
+#else
 #define CRMATH_PATH fma_path
+#endif
 #else
 #define CRMATH_PATH portable_path
 #endif

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace mathcheck {
@@ -27,6 +28,10 @@ int Arity(MathFunction f);
 
 // The library's (crmath's) result.
 double Evaluate(MathFunction f, Arguments a);
+
+// The library's results through its entries over arrays (crmath_arrays.h),
+// for as many arguments as out holds.
+void EvaluateOverArrays(MathFunction f, std::span<const Arguments> a, std::span<double> out);
 
 std::uint64_t Bits(double x);
 double FromBits(std::uint64_t bits);

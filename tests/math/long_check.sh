@@ -11,7 +11,9 @@
 # 6) processes run at once; FUNCTIONS (environment) picks functions; BUILD
 # (environment, default build/release) is the Release build tree, built here.
 # The fast paths are the build the processor chooses; MINTOR_MATH_PATH=portable
-# checks the portable one (math/paths.h). The table's heading names it.
+# checks the portable one (math/paths.h). ARRAYS=1 (environment, any value) checks the
+# entries over arrays instead, on the vector build the processor chooses
+# (or MINTOR_MATH_PATH forces). The table's heading names the builds.
 # Exits 1 when any result is misrounded.
 set -euo pipefail
 
@@ -32,7 +34,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 per_shard=$(((count + shards - 1) / shards))
 for f in $functions; do
-  for ((s = 0; s < shards; ++s)); do echo "$f $per_shard $((base_seed + s))"; done
+  for ((s = 0; s < shards; ++s)); do echo "$f $per_shard $((base_seed + s))${ARRAYS:+ arrays}"; done
 done >"$work/shards"
 
 start=$(date +%s)
@@ -43,7 +45,7 @@ wall=$(($(date +%s) - start))
 
 for f in $functions; do cat "$work/$f".*.out | grep '^MISMATCH ' | head -n 3 || true; done
 echo
-echo "Fast paths: $("$checker" --path) build"
+echo "Fast paths: $("$checker" --path) build${ARRAYS:+, over arrays}"
 echo
 echo "| function | arguments | mismatches | seconds |"
 echo "|---|--:|--:|--:|"

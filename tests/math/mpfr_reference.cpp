@@ -120,8 +120,11 @@ double RelativeError(MathFunction f, Arguments a, crmath::DoubleDouble value, in
 }
 
 bool CheckOne(MathFunction f, Arguments a, CheckTally& tally, std::size_t mismatchesToDescribe) {
+    return CheckResult(f, a, Evaluate(f, a), tally, mismatchesToDescribe);
+}
+
+bool CheckResult(MathFunction f, Arguments a, double got, CheckTally& tally, std::size_t mismatchesToDescribe) {
     ++tally.checked;
-    double got = Evaluate(f, a);
     double expected = Reference(f, a);
     if (SameResult(got, expected)) return true;
     ++tally.mismatches;

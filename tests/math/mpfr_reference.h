@@ -58,6 +58,8 @@ struct CheckTally {
 
 // Checks one call; returns whether the library's result is MPFR's.
 bool CheckOne(MathFunction f, Arguments a, CheckTally& tally, std::size_t mismatchesToDescribe = 5);
+// The same for a result got otherwise (over arrays).
+bool CheckResult(MathFunction f, Arguments a, double got, CheckTally& tally, std::size_t mismatchesToDescribe = 5);
 
 // "pow(0x1.8p+1 [4008000000000000], 0x1.4p+5 [4044000000000000]) = ...
 // [bits], expected ... [bits]": hexadecimal floats and raw bits.
