@@ -11,7 +11,7 @@ import pandas as pd
 
 from . import Calculator
 from ._columns import check_pandas_dtype
-from ._formula import Formula, compile
+from ._formula import Formula
 
 Line = Union[str, bytes]
 
@@ -31,7 +31,7 @@ def evaluate_columns(frame: Any, formula: Line, setup: Iterable[Line] = ()) -> A
     What ``mintor.evaluate_columns`` refuses (a formula or setup line of
     the wrong type, a setup line that fails, a column name no formula can
     read, a column of no numbers) raises here, as the graph is built."""
-    compiled = compile(formula, setup, names=list(frame.columns))
+    compiled = Formula(formula, setup, list(frame.columns), 1)  # warns this function's caller
     for name, dtype in frame.dtypes.items():
         check_pandas_dtype(name, dtype)
     meta = pd.DataFrame({"value": np.array([], dtype=np.float64), "failed": np.array([], dtype=bool)})

@@ -58,7 +58,7 @@ bool RunInSlices(const CompiledFormula& formula, std::span<const double* const> 
         const double wanted = static_cast<double>(count) * std::chrono::duration<double>(SliceTime).count() /
                               std::chrono::duration<double>(spent).count();
         slice = std::clamp(static_cast<std::size_t>(std::min(wanted, 4.0 * static_cast<double>(count))),
-                                        FirstSlice, LargestSlice);
+                           FirstSlice, LargestSlice);
     }
     return false;
 }
