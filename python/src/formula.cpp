@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -59,8 +60,8 @@ py::tuple Formula::ColumnsRead() const {
     return out;
 }
 
-py::object Formula::Run(py::handle columns, py::ssize_t rowCount, unsigned threads, bool texts, bool messages,
-                        bool notes) const {
+py::object Formula::Run(py::handle columns, py::ssize_t rowCount, std::size_t threads, bool texts,
+                        bool messages, bool notes) const {
     if (!PyList_Check(columns.ptr()) || static_cast<std::size_t>(PyList_GET_SIZE(columns.ptr())) != m_columnCount) {
         throw py::value_error("one column is needed for each name");
     }
@@ -87,7 +88,9 @@ py::object Formula::Run(py::handle columns, py::ssize_t rowCount, unsigned threa
     static_assert(sizeof(bool) == sizeof(std::uint8_t));
     const RowOutcomes out{valueData, reinterpret_cast<std::uint8_t*>(failedData), texts ? textRows.data() : nullptr,
                           messages ? messageRows.data() : nullptr, notes ? noteRows.data() : nullptr};
-    RunInterruptibly(*m_pFormula, pointers, rows, out, threads);
+    // Run never takes more threads than parts of its rows; any count above that is as good.
+    const auto threadCount = static_cast<unsigned>(std::min<std::size_t>(threads, 1U << 16));
+    RunInterruptibly(*m_pFormula, pointers, rows, out, threadCount);
     for (std::size_t row = 0; row < rows; ++row) {
         if (failedData[row]) valueData[row] = std::numeric_limits<double>::quiet_NaN();
     }

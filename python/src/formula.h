@@ -32,8 +32,8 @@ public:
     // a row failed; notes a list of (kind, at, text) for each row), or None
     // when a column is no such array of rows values, for the caller to
     // convert.
-    pybind11::object Run(pybind11::handle columns, pybind11::ssize_t rows, unsigned threads, bool texts, bool messages,
-                         bool notes) const;
+    pybind11::object Run(pybind11::handle columns, pybind11::ssize_t rows, std::size_t threads, bool texts,
+                         bool messages, bool notes) const;
 
 private:
     std::size_t m_columnCount;

@@ -112,7 +112,8 @@ void RunInterruptibly(const CompiledFormula& formula, std::span<const double* co
         formula.Run(columns, rows, out);
         return;
     }
-    const bool raised = threads <= 1 ? RunInSlices(formula, columns, rows, out) : RunBeside(formula, columns, rows, out, threads);
+    const bool raised =
+        threads <= 1 ? RunInSlices(formula, columns, rows, out) : RunBeside(formula, columns, rows, out, threads);
     if (raised) throw py::error_already_set();
 }
 }  // namespace mintor_py
