@@ -4,6 +4,7 @@ setups in every output mode, and values at the edges of the doubles; the
 same through evaluate_columns, over threads, and against a calculator."""
 import pickle
 import random
+import threading
 
 import numpy as np
 import pytest
@@ -165,3 +166,22 @@ def test_columns_of_other_types_are_converted_on_the_way():
     expected = formula.evaluate({"a": np.array([1.0, 2.0]), "b": np.array([10.0, 20.0])}).values
     for a in ([1, 2], np.array([1, 2], dtype=np.int32), np.array([1.0, 0, 2.0])[::2], np.array([1.0, 2.0], ">f8")):
         np.testing.assert_array_equal(formula.evaluate({"a": a, "b": np.array([10.0, 20.0])}).values, expected)
+
+
+def test_one_compiled_formula_shared_by_threads():
+    formula = mintor.compile("f(a)*b+sqrt(c)", SETUPS[1])
+    columns = edge_columns(50_000, seed=13)
+    expected = formula.evaluate(columns, texts=True)
+    outcomes = [None] * 6
+
+    def work(slot):
+        outcomes[slot] = formula.evaluate(columns, threads=1 + slot % 3, texts=True)
+
+    threads = [threading.Thread(target=work, args=(slot,)) for slot in range(6)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for outcome in outcomes:
+        np.testing.assert_array_equal(outcome.values.view(np.int64), expected.values.view(np.int64))
+        assert outcome.texts == expected.texts
