@@ -18,15 +18,19 @@ Line = Union[str, bytes]
 __all__ = ["evaluate_columns", "evaluate_lines"]
 
 
-def _partition_values(partition: pd.DataFrame, formula: Formula) -> pd.DataFrame:
-    return formula.evaluate(partition, output="frame")
+def _partition_values(partition: pd.DataFrame, formula: Formula, texts: bool, messages: bool,
+                      notes: bool) -> pd.DataFrame:
+    return formula.evaluate(partition, texts=texts, messages=messages, notes=notes, output="frame")
 
 
-def evaluate_columns(frame: Any, formula: Line, setup: Iterable[Line] = ()) -> Any:
+def evaluate_columns(frame: Any, formula: Line, setup: Iterable[Line] = (), texts: bool = False,
+                     messages: bool = False, notes: bool = False) -> Any:
     """``mintor.evaluate_columns`` over every partition of a
     ``dask.dataframe.DataFrame``: a dask DataFrame with the frame's index
     and the columns ``value`` (float64, NaN where a row failed) and
-    ``failed`` (bool). Every column of the frame is lent to the formula.
+    ``failed`` (bool), then as asked ``text``, ``message`` (``""`` where
+    the row did not fail) and ``notes`` (a list of ``(kind, at, text)``
+    for each row). Every column of the frame is lent to the formula.
 
     What ``mintor.evaluate_columns`` refuses (a formula or setup line of
     the wrong type, a setup line that fails, a column name no formula can
@@ -34,8 +38,12 @@ def evaluate_columns(frame: Any, formula: Line, setup: Iterable[Line] = ()) -> A
     compiled = Formula(formula, setup, list(frame.columns), 1)  # warns this function's caller
     for name, dtype in frame.dtypes.items():
         check_pandas_dtype(name, dtype)
-    meta = pd.DataFrame({"value": np.array([], dtype=np.float64), "failed": np.array([], dtype=bool)})
-    return frame.map_partitions(_partition_values, compiled, meta=meta)
+    meta = {"value": np.array([], dtype=np.float64), "failed": np.array([], dtype=bool)}
+    for name, asked in (("text", texts), ("message", messages), ("notes", notes)):
+        if asked:
+            meta[name] = np.array([], dtype=object)
+    return frame.map_partitions(_partition_values, compiled, bool(texts), bool(messages), bool(notes),
+                                meta=pd.DataFrame(meta))
 
 
 def _partition_texts(lines: Iterable[Line]) -> List[str]:

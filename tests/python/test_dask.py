@@ -42,6 +42,17 @@ def test_a_million_rows_on_two_workers_match_this_process(client):
     assert len(pids) == 2 and os.getpid() not in pids.values()
 
 
+def test_texts_messages_and_notes_come_along(client):
+    frame = pd.DataFrame({"a": [4.0, -1.0, 9.0, 0.0]}, index=[10, 20, 30, 40])
+    here = mintor.evaluate_columns("sqrt(a);a", frame, texts=True, messages=True, notes=True, output="frame")
+    there = mintor.dask.evaluate_columns(dd.from_pandas(frame, npartitions=2), "sqrt(a);a", texts=True,
+                                         messages=True, notes=True)
+    assert list(there.columns) == ["value", "failed", "text", "message", "notes"]
+    pd.testing.assert_frame_equal(client.compute(there).result(), here)
+    failing = mintor.dask.evaluate_columns(dd.from_pandas(frame, npartitions=2), "sqrt(a)", messages=True)
+    assert client.compute(failing).result()["message"].tolist() == ["", "Syntax Error: value", "", ""]
+
+
 def test_partitions_of_lines_share_nothing(client):
     parts = [["a=1", "a+=1", "a"], ["a", "hex;255"], ["f:=x*2", "f(21)"]]
     bag = db.concat([db.from_sequence(part, npartitions=1) for part in parts])
