@@ -26,8 +26,9 @@ BUILD.mkdir(parents=True, exist_ok=True)
 ParallelCompile("CMAKE_BUILD_PARALLEL_LEVEL", default=4).install()
 
 # The same optimisation as the CMake Release build, whole-program included,
-# so the engine's small steps inline into its loop here as well.
-FLAGS = ["-O3", "-ffp-contract=off", "-flto=auto"]
+# so the engine's small steps inline into its loop here as well; threads,
+# since a compiled formula splits its rows over them.
+FLAGS = ["-O3", "-ffp-contract=off", "-flto=auto", "-pthread"]
 extension = Pybind11Extension(
     "mintor._mintor",
     sources(HERE / "src") + sources(ROOT / "engine") + sources(ROOT / "math"),

@@ -8,16 +8,21 @@ form, or ``bytes``; the engine works in Latin-1.
   functions and modes.
 - :func:`evaluate_columns`: one formula for every row of columns of
   numbers, each row's values lent to the engine as variables.
+- :func:`compile`: a formula compiled once, to evaluate over columns as
+  often as you like.
 - :mod:`mintor.dask`: the same over Dask collections.
 """
 from __future__ import annotations
 
 from typing import List, NamedTuple
 
-from ._columns import ColumnResult, evaluate_columns
+from ._columns import ColumnResult
+from ._formula import Formula, HiddenParameterWarning, compile, evaluate_columns
 from ._mintor import Calculator as _EngineCalculator
+from ._version import __version__
 
-__all__ = ["Calculator", "ColumnResult", "Name", "Note", "evaluate_columns"]
+__all__ = ["Calculator", "ColumnResult", "Formula", "HiddenParameterWarning", "Name", "Note", "__version__",
+           "compile", "evaluate_columns"]
 
 
 class Note(NamedTuple):
@@ -47,8 +52,10 @@ class Calculator(_EngineCalculator):
     """One engine. Its lines share variables, user functions, modes and
     fixed decimals, and ``@`` is the last line's value.
 
-    ``evaluate_many`` and ``values`` run their lines with the interpreter
-    lock released, so calculators in several threads run at once; one
+    ``evaluate_many`` and ``values`` take a sequence of lines, each without
+    its line end (a final ``"\n"`` or ``"\r\n"`` is dropped, as the
+    calculator drops it from a file's lines), and run them with the
+    interpreter lock released, so calculators in several threads run at once; one
     calculator used from several threads runs one call at a time.
     """
 

@@ -22,12 +22,30 @@ class Calculator:
     def _notes(self) -> List[Tuple[str, int, str, str, str]]: ...
     def _names(self) -> List[Tuple[str, str]]: ...
 
-def _evaluate_columns(
-    formula: Line,
-    names: List[str],
-    columns: List[np.ndarray],
-    setup: List[Line],
-    rows: int,
-    threads: int,
-    texts: bool,
-) -> Tuple[np.ndarray, np.ndarray, Optional[List[str]]]: ...
+class _Formula:
+    def __init__(self, formula: Line, names: List[str], setup: Iterable[Line]) -> None: ...
+    @property
+    def compiled(self) -> bool: ...
+    @property
+    def reason(self) -> str: ...
+    @property
+    def failed_setup_line(self) -> int: ...
+    @property
+    def failed_setup_message(self) -> str: ...
+    @property
+    def columns_read(self) -> Tuple[int, ...]: ...
+    def run(
+        self, columns: List[np.ndarray], rows: int, threads: int, texts: bool, messages: bool, notes: bool
+    ) -> Optional[
+        Tuple[
+            np.ndarray,
+            np.ndarray,
+            Optional[List[str]],
+            Optional[List[str]],
+            Optional[List[List[Tuple[str, int, str]]]],
+        ]
+    ]: ...
+
+def _reference_rows(
+    formula: Line, names: List[str], columns: List[np.ndarray], setup: Iterable[Line]
+) -> List[Tuple[float, bool, str, str, List[Tuple[str, int, str]]]]: ...

@@ -12,7 +12,8 @@
 namespace mintor_py {
 class LineBatch {
 public:
-    // Reads every line of an iterable (str or bytes each; see text.h).
+    // Reads every line of an iterable (str or bytes each; see text.h),
+    // each without its line end.
     explicit LineBatch(pybind11::handle lines);
 
     std::size_t Count() const { return m_ends.size(); }

@@ -1,0 +1,2 @@
+"""The package's version: the one place it is written (pyproject.toml reads it)."""
+__version__ = "1.0.0.1"
