@@ -10,12 +10,11 @@
 
 namespace mintor {
 namespace {
-// No method takes named arguments, so any name beyond the method's is
-// unknown.
-constexpr DispatchName Names[] = {{L"eval", DispidEval},
-                                  {L"evaltext", DispidEvalText},
-                                  {L"evalstrict", DispidEvalStrict},
-                                  {L"evaluate", DispidEvaluate}};
+constexpr const wchar_t* LineParameters[] = {L"sexpression"};
+constexpr DispatchName Names[] = {{L"eval", DispidEval, LineParameters},
+                                  {L"evaltext", DispidEvalText, LineParameters},
+                                  {L"evalstrict", DispidEvalStrict, LineParameters},
+                                  {L"evaluate", DispidEvaluate, LineParameters}};
 }  // namespace
 
 EVAL::EVAL() { LockModule(); }
@@ -65,10 +64,12 @@ HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags,
                                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (id < DispidEval || id > DispidEvaluate || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    HRESULT hr = CheckArgumentCount(params, 1);
+    const VARIANT* line = nullptr;
+    HRESULT hr = BindArguments(params, {1, 1}, &line, argumentError);
     if (FAILED(hr)) return hr;
     ExpressionArgument expression;
-    hr = ReadExpression(*params, argumentError, expression);
+    hr = ReadExpression(*params, *line, argumentError, expression);
+    if (id == DispidEval && EvalTakesAsZero(hr, expression)) return CallEval({}, result);
     if (FAILED(hr)) return hr;
     switch (id) {
         case DispidEval:
