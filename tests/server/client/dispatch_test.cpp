@@ -189,7 +189,7 @@ void TestDispatch(const std::wstring& dllPath) {
                    {L"Evaluate", 4}, {L"EVALUATE", 4}, {L"EvalTex", DISPID_UNKNOWN}, {L"Value", DISPID_UNKNOWN},
                    {L"", DISPID_UNKNOWN}});
         TestInvokeErrors(classic, "IEVAL", 2);
-        TestInvokeErrors(eval, "IEvaluator", 5);
+        TestInvokeErrors(eval, "IEvaluator", 6);
         TestResults(classic, "IEVAL");
         TestResults(eval, "IEvaluator");
         TestSharedEngine(server, eval);
