@@ -13,6 +13,13 @@ std::wstring_view ViewOf(BSTR text) {
     std::memcpy(&bytes, reinterpret_cast<const char*>(text) - sizeof bytes, sizeof bytes);
     return {text, bytes / sizeof(OLECHAR)};
 }
+
+// A date, an object or an array, or a reference to one.
+bool IsNotALine(VARTYPE type) {
+    if (type & VT_ARRAY) return true;
+    const VARTYPE base = type & VT_TYPEMASK;
+    return base == VT_DATE || base == VT_DISPATCH || base == VT_UNKNOWN;
+}
 }  // namespace
 
 HRESULT ExpressionArgument::Read(const VARIANT& argument) {
@@ -30,6 +37,10 @@ HRESULT ExpressionArgument::Read(const VARIANT& argument) {
         if (V_BSTRREF(value) == nullptr) return DISP_E_TYPEMISMATCH;
         m_sText = ViewOf(*V_BSTRREF(value));
         return S_OK;
+    }
+    if (IsNotALine(V_VT(value))) {
+        m_bNotALine = true;
+        return DISP_E_TYPEMISMATCH;
     }
     HRESULT hr = VariantChangeTypeEx(&m_converted, const_cast<VARIANT*>(value), LOCALE_INVARIANT, 0, VT_BSTR);
     if (hr == E_OUTOFMEMORY) return hr;

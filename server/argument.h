@@ -12,7 +12,10 @@ namespace mintor {
 // conversion call on the common path. Any other value is coerced to a string
 // the way automation clients expect, except that numbers are written with
 // the invariant locale: the formula language's decimal point is always ".",
-// whatever the user's locale says ("1,5" would read as 1 and 5).
+// whatever the user's locale says ("1,5" would read as 1 and 5). A date,
+// an object or an array is no line: the platform would write a date as
+// "1/3/2027", a division, and an object as its default property, so these
+// are refused.
 class ExpressionArgument {
 public:
     // VariantInit's whole work, without the call into the system's module.
@@ -23,13 +26,16 @@ public:
     ExpressionArgument(const ExpressionArgument&) = delete;
     ExpressionArgument& operator=(const ExpressionArgument&) = delete;
 
-    // DISP_E_TYPEMISMATCH when the value cannot become a string.
+    // DISP_E_TYPEMISMATCH when the value cannot become a string, or is a
+    // date, an object or an array (NotALine then tells which it was).
     HRESULT Read(const VARIANT& argument);
     std::wstring_view Text() const { return m_sText; }
+    bool NotALine() const { return m_bNotALine; }
 
 private:
     VARIANT m_converted;
     std::wstring_view m_sText;
+    bool m_bNotALine = false;
 };
 
 }  // namespace mintor

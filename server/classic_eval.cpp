@@ -7,9 +7,8 @@
 
 namespace mintor {
 namespace {
-// Eval's parameter has no dispatch id of its own: named arguments are not
-// taken, so any name beyond the method's is unknown.
-constexpr DispatchName Names[] = {{L"eval", DispidEval}};
+constexpr const wchar_t* EvalParameters[] = {L"sexpression"};
+constexpr DispatchName Names[] = {{L"eval", DispidEval, EvalParameters}};
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE ClassicEval::QueryInterface(REFIID riid, void** object) {
@@ -34,10 +33,12 @@ HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD
                                               VARIANT* result, EXCEPINFO*, UINT* argumentError) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (id != DispidEval || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    HRESULT hr = CheckArgumentCount(params, 1);
+    const VARIANT* line = nullptr;
+    HRESULT hr = BindArguments(params, {1, 1}, &line, argumentError);
     if (FAILED(hr)) return hr;
     ExpressionArgument expression;
-    hr = ReadExpression(*params, argumentError, expression);
+    hr = ReadExpression(*params, *line, argumentError, expression);
+    if (EvalTakesAsZero(hr, expression)) return CallEval({}, result);
     if (FAILED(hr)) return hr;
     return CallEval(expression.Text(), result);
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "dispatch_call.h"
+#include "eval_columns.h"
 #include "evaluator_methods.h"
 #include "module_lock.h"
 #include "server_ids.h"
@@ -10,12 +11,13 @@
 
 namespace mintor {
 namespace {
-// No method takes named arguments, so any name beyond the method's is
-// unknown.
-constexpr DispatchName Names[] = {{L"eval", DispidEval},
-                                  {L"evaltext", DispidEvalText},
-                                  {L"evalstrict", DispidEvalStrict},
-                                  {L"evaluate", DispidEvaluate}};
+constexpr const wchar_t* LineParameters[] = {L"sexpression"};
+constexpr const wchar_t* ColumnsParameters[] = {L"sformula", L"vnames", L"vvalues", L"vsetup"};
+constexpr DispatchName Names[] = {{L"eval", DispidEval, LineParameters},
+                                  {L"evaltext", DispidEvalText, LineParameters},
+                                  {L"evalstrict", DispidEvalStrict, LineParameters},
+                                  {L"evaluate", DispidEvaluate, LineParameters},
+                                  {L"evalcolumns", DispidEvalColumns, ColumnsParameters}};
 }  // namespace
 
 EVAL::EVAL() { LockModule(); }
@@ -64,11 +66,14 @@ HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT
 HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    if (id < DispidEval || id > DispidEvaluate || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    HRESULT hr = CheckArgumentCount(params, 1);
+    if (id < DispidEval || id > DispidEvalColumns || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
+    if (id == DispidEvalColumns) return CallEvalColumns(params, result, exception, argumentError);
+    const VARIANT* line = nullptr;
+    HRESULT hr = BindArguments(params, {1, 1}, &line, argumentError);
     if (FAILED(hr)) return hr;
     ExpressionArgument expression;
-    hr = ReadExpression(*params, argumentError, expression);
+    hr = ReadExpression(*params, *line, argumentError, expression);
+    if (id == DispidEval && EvalTakesAsZero(hr, expression)) return CallEval({}, result);
     if (FAILED(hr)) return hr;
     switch (id) {
         case DispidEval:

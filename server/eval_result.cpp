@@ -18,9 +18,16 @@ namespace {
 enum : DISPID { Value = DISPID_VALUE, Text = 1, Failed = 2, Message = 3, NoteCount = 4, NoteKind = 5, NoteAt = 6,
                 NoteText = 7, NotesNotKept = 8 };
 
-constexpr DispatchName Names[] = {{L"value", Value},       {L"text", Text},         {L"failed", Failed},
-                                  {L"message", Message},   {L"notecount", NoteCount}, {L"notekind", NoteKind},
-                                  {L"noteat", NoteAt},     {L"notetext", NoteText},   {L"notesnotkept", NotesNotKept}};
+constexpr const wchar_t* IndexParameters[] = {L"nindex"};
+constexpr DispatchName Names[] = {{L"value", Value},
+                                  {L"text", Text},
+                                  {L"failed", Failed},
+                                  {L"message", Message},
+                                  {L"notecount", NoteCount},
+                                  {L"notekind", NoteKind, IndexParameters},
+                                  {L"noteat", NoteAt, IndexParameters},
+                                  {L"notetext", NoteText, IndexParameters},
+                                  {L"notesnotkept", NotesNotKept}};
 
 bool TakesIndex(DISPID id) { return id == NoteKind || id == NoteAt || id == NoteText; }
 }  // namespace
@@ -72,11 +79,13 @@ HRESULT STDMETHODCALLTYPE EvalResult::Invoke(DISPID id, REFIID riid, LCID, WORD 
     if (id < Value || id > NotesNotKept) return DISP_E_MEMBERNOTFOUND;
     // Read-only: a property put finds no member.
     if (!IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    HRESULT hr = CheckArgumentCount(params, TakesIndex(id) ? 1 : 0);
+    const UINT parameters = TakesIndex(id) ? 1 : 0;
+    const VARIANT* indexArgument = nullptr;
+    HRESULT hr = BindArguments(params, {parameters, parameters}, &indexArgument, argumentError);
     if (FAILED(hr)) return hr;
     if (!TakesIndex(id)) return GetProperty(id, result);
     LONG index = 0;
-    hr = ReadIndex(*params, argumentError, index);
+    hr = ReadIndex(*params, *indexArgument, argumentError, index);
     if (FAILED(hr)) return hr;
     return GetNoteProperty(id, index, result);
 }

@@ -1,31 +1,23 @@
 #include "evaluator_methods.h"
 
+#include <new>
 #include <utility>
 
 #include "dispatch_call.h"
 #include "engine_entry.h"
 #include "eval_result.h"
+#include "raise.h"
 #include "widen.h"
 
 namespace mintor {
 namespace {
-constexpr wchar_t ErrorSource[] = L"Mintor";
-
-// The exception of a failed line; the strings belong to the caller, who
-// frees them. Without room for it the call still fails the same way.
+// The exception of a failed line.
 HRESULT RaiseLineError(const std::string& message, EXCEPINFO* exception) {
-    if (exception == nullptr) return DISP_E_EXCEPTION;
-    *exception = EXCEPINFO{};
-    exception->bstrSource = SysAllocString(ErrorSource);
-    exception->bstrDescription = AllocWidenedString(message);
-    exception->scode = LineFailedCode;
-    if (exception->bstrSource == nullptr || exception->bstrDescription == nullptr) {
-        SysFreeString(exception->bstrSource);
-        SysFreeString(exception->bstrDescription);
-        *exception = EXCEPINFO{};
+    try {
+        return RaiseError(exception, LineFailedCode, WidenFromWindows1252(message));
+    } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    return DISP_E_EXCEPTION;
 }
 }  // namespace
 

@@ -13,6 +13,13 @@
 #include "module_lock.h"
 #include "typelib_registration.h"
 
+// The C++ runtime's documented hook that frees the memory it keeps for the
+// life of the program (libstdc++: the emergency pool for exceptions thrown
+// when memory runs out); its headers do not declare it.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 using mintor::ObjectFactory;
 using mintor::RegistryScope;
 
@@ -39,7 +46,16 @@ HRESULT UpdateRegistration(RegistryScope scope, bool install) noexcept {
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH) {
+        // Unloaded from a process that goes on (a null reserved says so):
+        // the statically linked C++ runtime's emergency pool for
+        // exceptions would otherwise stay allocated at every unload. When
+        // the process is ending its memory goes with it, and other threads
+        // may have been stopped anywhere, so nothing is freed then.
+        if (reserved == nullptr) __gnu_cxx::__freeres();
+        return TRUE;
+    }
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     DisableThreadLibraryCalls(instance);
     theApp.SetInstance(instance);

@@ -1,18 +1,15 @@
 #include "narrow.h"
 
-#include <windows.h>
-
 #include <emmintrin.h>
+
+#include "windows1252.h"
 
 namespace mintor {
 namespace {
-constexpr UINT Windows1252 = 1252;
-
 // Code page 1252 agrees with Latin-1, and so with the UTF-16 code units, for
 // U+0000 to U+007F and U+00A0 to U+00FF; almost every expression is written
-// with these alone and needs no call into the system's tables. A character
-// outside those ranges, or a NUL, is only noted (non-zero result), and the
-// caller starts over.
+// with these alone and needs no look-up. A character outside those ranges,
+// or a NUL, is only noted (non-zero result), and the caller starts over.
 //
 // Eight code units at a time: each unit's low byte is kept (units above
 // 0xFF saturate, and are noted anyway), and a unit is unusual when its high
@@ -58,6 +55,24 @@ unsigned CopyLowBytes(const wchar_t* wide, char* bytes, std::size_t count) {
     return static_cast<unsigned>(_mm_movemask_epi8(unusual));
 }
 
+// The byte of a character outside the plain ranges; no best-fit mapping:
+// a character without a place in the code page must not turn into a
+// look-alike that the engine reads as something else, nor into "?", the
+// help command. SUB begins no token, so the engine rejects the line with
+// its undefined-name error, as the command line does.
+constexpr char Substitute = '\x1A';
+
+char ByteOf(wchar_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (unsigned i = 0; i < 32; ++i) {
+        if (Windows1252HighControls[i] == c) return static_cast<char>(0x80 + i);
+    }
+    return Substitute;
+}
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 bool NarrowPlainLatin1(std::wstring_view text, std::string& out) {
     out.resize(text.size());
     return CopyLowBytes(text.data(), out.data(), text.size()) == 0;
@@ -72,14 +87,15 @@ void NarrowToWindows1252(std::wstring_view text, std::string& out) {
         if (NarrowPlainLatin1(text, out)) return;
     }
 
-    // The euro sign, the typographic quotes and the rest of 0x80 to 0x9F,
-    // and the characters the code page lacks, go through the system's table.
-    // No best-fit mapping: a character without a place in the code page must
-    // not turn into a look-alike that the engine reads as something else.
-    int length = static_cast<int>(text.size());
-    int bytes = WideCharToMultiByte(Windows1252, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(Windows1252, WC_NO_BEST_FIT_CHARS, text.data(), length, out.data(), bytes, nullptr, nullptr);
+    // The euro sign, the typographic quotes and the rest of 0x80 to 0x9F
+    // take the code page's own bytes; a character the code page lacks (a
+    // pair of surrogates being one character) becomes SUB.
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+        out.push_back(ByteOf(c));
+    }
 }
 
 }  // namespace mintor

@@ -10,7 +10,9 @@ namespace mintor {
 // system's ANSI code page, so that the engine's special characters (the
 // section sign, the degree sign, superscript two and three) arrive as the
 // same single bytes on every system. Text from the first NUL on is dropped,
-// as a C string would end there. Characters the code page lacks become "?".
+// as a C string would end there. A character the code page lacks (a lone
+// surrogate among them) becomes the control character SUB, 0x1A, which the
+// engine rejects as an undefined name: such a line fails.
 void NarrowToWindows1252(std::wstring_view text, std::string& out);
 
 }  // namespace mintor

@@ -46,5 +46,6 @@ inline constexpr DISPID DispidEval = 1;
 inline constexpr DISPID DispidEvalText = 2;
 inline constexpr DISPID DispidEvalStrict = 3;
 inline constexpr DISPID DispidEvaluate = 4;
+inline constexpr DISPID DispidEvalColumns = 5;
 
 }  // namespace mintor

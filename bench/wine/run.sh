@@ -3,7 +3,9 @@
 # IDispatch::Invoke against an empty call of the same shape, for the 32-bit
 # and the 64-bit Mintor.dll under Wine, in a throwaway 64-bit prefix with
 # both modules registered. Prints one line of figures per bitness, then the
-# server's share of the call piece by piece (mintor_wine_profile).
+# server's share of the call piece by piece (mintor_wine_profile), then
+# EvalColumns over 100,000 rows against one Eval per row, with its pieces
+# (mintor_wine_columns).
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,13 +36,16 @@ for pair in x86:mingw32:wine x64:mingw64:$wine64; do
   folder=$WINEPREFIX/drive_c/mintor-bench/$name
   mkdir -p "$folder"
   cp "$root/build/$dir/server/Mintor.dll" "$root/build/$dir/bench/wine/mintor_wine_bench.exe" \
-    "$root/build/$dir/bench/wine/mintor_wine_profile.exe" "$folder/"
+    "$root/build/$dir/bench/wine/mintor_wine_profile.exe" "$root/build/$dir/bench/wine/mintor_wine_columns.exe" \
+    "$folder/"
   (cd "$folder" && timeout -k 10 60 "$loader" regsvr32 /s Mintor.dll </dev/null >/dev/null 2>&1) || status=1
   (cd "$folder" && timeout -k 10 300 "$loader" mintor_wine_bench.exe </dev/null | tr -d '\r') || status=1
 done
-for pair in x86:wine x64:$wine64; do
-  IFS=: read -r name loader <<<"$pair"
-  (cd "$WINEPREFIX/drive_c/mintor-bench/$name" && timeout -k 10 300 "$loader" mintor_wine_profile.exe </dev/null |
-    tr -d '\r') || status=1
+for program in mintor_wine_profile mintor_wine_columns; do
+  for pair in x86:wine x64:$wine64; do
+    IFS=: read -r name loader <<<"$pair"
+    (cd "$WINEPREFIX/drive_c/mintor-bench/$name" && timeout -k 10 300 "$loader" "$program.exe" </dev/null |
+      tr -d '\r') || status=1
+  done
 done
 exit $status

@@ -1,5 +1,7 @@
 // The kinds of argument automation clients pass, each becoming the text of
-// the line; numbers keep "." as their decimal point under every locale.
+// the line; numbers keep "." as their decimal point under every locale. A
+// date, an object or an array is no line: Eval answers 0, the other
+// methods refuse it.
 #include "groups.h"
 #include "server_ids.h"
 #include "server_module.h"
@@ -51,6 +53,96 @@ void TestKinds(IDispatch* eval) {
     SysFreeString(text);
 }
 
+HRESULT InvokeWith(IDispatch* object, DISPID id, VARIANT& argument, VARIANT& result, UINT& argumentError) {
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    VariantInit(&result);
+    argumentError = 99;
+    EXCEPINFO exception{};
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result,
+                          &exception, &argumentError);
+}
+
+void TestNotALine(IDispatch* eval) {
+    IDispatch* classic = nullptr;
+    eval->QueryInterface(mintor::IID_IEVAL, reinterpret_cast<void**>(&classic));
+    DATE date = 46390.5;  // 3 January 2027, noon
+    VARIANT dateValue = Make(VT_DATE);
+    V_DATE(&dateValue) = date;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, 2);
+    SAFEARRAY* variants = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+
+    struct Case {
+        const char* name;
+        VARIANT argument;
+    };
+    Case cases[] = {
+        {"a date", Make(VT_DATE)},
+        {"a reference to a date", Make(VT_BYREF | VT_DATE)},
+        {"a variant reference to a date (a VBScript variable)", Make(VT_BYREF | VT_VARIANT)},
+        {"an object", Make(VT_DISPATCH)},
+        {"an unknown object", Make(VT_UNKNOWN)},
+        {"an array of integers", Make(VT_ARRAY | VT_I4)},
+        {"a reference to an array of variants", Make(VT_BYREF | VT_ARRAY | VT_VARIANT)},
+    };
+    V_DATE(&cases[0].argument) = date;
+    V_DATEREF(&cases[1].argument) = &date;
+    V_VARIANTREF(&cases[2].argument) = &dateValue;
+    V_DISPATCH(&cases[3].argument) = eval;
+    V_UNKNOWN(&cases[4].argument) = eval;
+    V_ARRAY(&cases[5].argument) = array;
+    V_ARRAYREF(&cases[6].argument) = &variants;
+
+    struct Method {
+        const char* name;
+        IDispatch* object;
+        DISPID id;
+    };
+    const Method methods[] = {{"EvalText", eval, mintor::DispidEvalText},
+                              {"EvalStrict", eval, mintor::DispidEvalStrict},
+                              {"Evaluate", eval, mintor::DispidEvaluate}};
+    for (Case& c : cases) {
+        for (IDispatch* object : {eval, classic}) {
+            VARIANT result;
+            UINT argumentError;
+            HRESULT hr = InvokeWith(object, mintor::DispidEval, c.argument, result, argumentError);
+            Expect(hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == 0,
+                   std::string("arguments: ") + (object == eval ? "IEvaluator" : "IEVAL") + " Eval of " + c.name +
+                       " gives 0",
+                   HexOf(hr));
+            VariantClear(&result);
+        }
+        for (const Method& method : methods) {
+            VARIANT result;
+            UINT argumentError;
+            HRESULT hr = InvokeWith(method.object, method.id, c.argument, result, argumentError);
+            Expect(hr == DISP_E_TYPEMISMATCH && argumentError == 0 && V_VT(&result) == VT_EMPTY,
+                   std::string("arguments: ") + method.name + " of " + c.name + " is a type mismatch", HexOf(hr));
+            VariantClear(&result);
+        }
+    }
+    SafeArrayDestroy(array);
+    SafeArrayDestroy(variants);
+    if (classic != nullptr) classic->Release();
+}
+
+// Numbers are lines to every method, written with the invariant locale.
+void TestNumbersToEveryMethod(IDispatch* eval) {
+    VARIANT number = Make(VT_R8);
+    V_R8(&number) = -2.5;
+    VARIANT result;
+    UINT argumentError;
+    HRESULT hr = InvokeWith(eval, mintor::DispidEvalText, number, result, argumentError);
+    Expect(hr == S_OK && V_VT(&result) == VT_BSTR && std::wstring(V_BSTR(&result)) == L"-2.5",
+           "arguments: EvalText of a double", HexOf(hr));
+    VariantClear(&result);
+    VARIANT integer = Make(VT_I4);
+    V_I4(&integer) = 42;
+    hr = InvokeWith(eval, mintor::DispidEvalStrict, integer, result, argumentError);
+    Expect(hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == 42, "arguments: EvalStrict of an integer",
+           HexOf(hr));
+    VariantClear(&result);
+}
+
 // A call whose result is not wanted: no result pointer.
 void TestNoResultWanted(IDispatch* eval) {
     VARIANT argument = Make(VT_BSTR);
@@ -86,6 +178,8 @@ void TestCommaLocale(IDispatch* eval) {
 void TestArguments(const std::wstring& dllPath) {
     WithEval(dllPath, "arguments", [](LoadedServer&, IDispatch* eval) {
         TestKinds(eval);
+        TestNotALine(eval);
+        TestNumbersToEveryMethod(eval);
         TestNoResultWanted(eval);
         TestCommaLocale(eval);
     });

@@ -75,12 +75,16 @@ void TestNames(IDispatch* object, const char* label, std::initializer_list<NameC
         Expect(ok, std::string("dispatch: ") + label + " GetIDsOfNames \"" + Utf8Of(c.name) + "\"",
                HexOf(hr) + " id " + std::to_string(id));
     }
-    // A parameter name: named arguments are not taken, so it has no id.
-    LPOLESTR both[] = {const_cast<LPOLESTR>(L"Eval"), const_cast<LPOLESTR>(L"sExpression")};
+    // The parameter's name, in any case, is its place; another name has no id.
+    LPOLESTR both[] = {const_cast<LPOLESTR>(L"Eval"), const_cast<LPOLESTR>(L"SEXPRESSION")};
     DISPID ids[2] = {99, 99};
     HRESULT hr = object->GetIDsOfNames(IID_NULL, both, 2, LOCALE_USER_DEFAULT, ids);
+    Expect(hr == S_OK && ids[0] == 1 && ids[1] == 0, std::string("dispatch: ") + label + " parameter name's id",
+           HexOf(hr));
+    LPOLESTR wrong[] = {const_cast<LPOLESTR>(L"Eval"), const_cast<LPOLESTR>(L"sFormula")};
+    hr = object->GetIDsOfNames(IID_NULL, wrong, 2, LOCALE_USER_DEFAULT, ids);
     Expect(hr == DISP_E_UNKNOWNNAME && ids[0] == 1 && ids[1] == DISPID_UNKNOWN,
-           std::string("dispatch: ") + label + " parameter name unknown", HexOf(hr));
+           std::string("dispatch: ") + label + " another parameter name unknown", HexOf(hr));
 }
 
 // Each way a call can be wrong, and the standard error it gets; the result
@@ -90,13 +94,10 @@ void TestInvokeErrors(IDispatch* eval, const char* label, DISPID unknownId) {
     V_VT(&text) = VT_BSTR;
     V_BSTR(&text) = SysAllocString(L"1+1");
     VARIANT two[2] = {text, text};
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, 2);
-    VARIANT arrayArgument;
-    V_VT(&arrayArgument) = VT_ARRAY | VT_I4;
-    V_ARRAY(&arrayArgument) = array;
     VARIANT nullArgument;
     V_VT(&nullArgument) = VT_NULL;
-    DISPID namedId = 0;
+    DISPID namedId = 1;
+    DISPID namedTwice[2] = {0, 0};
 
     struct Case {
         const char* name;
@@ -112,8 +113,8 @@ void TestInvokeErrors(IDispatch* eval, const char* label, DISPID unknownId) {
         {"property put", 1, DISPATCH_PROPERTYPUT, {&text, nullptr, 1, 0}, DISP_E_MEMBERNOTFOUND},
         {"no argument", 1, call, {nullptr, nullptr, 0, 0}, DISP_E_BADPARAMCOUNT},
         {"two arguments", 1, call, {two, nullptr, 2, 0}, DISP_E_BADPARAMCOUNT},
-        {"named argument", 1, call, {&text, &namedId, 1, 1}, DISP_E_NONAMEDARGS},
-        {"array argument", 1, call, {&arrayArgument, nullptr, 1, 0}, DISP_E_TYPEMISMATCH},
+        {"argument named by no parameter's id", 1, call, {&text, &namedId, 1, 1}, DISP_E_PARAMNOTFOUND},
+        {"argument named twice", 1, call, {two, namedTwice, 2, 2}, DISP_E_PARAMNOTFOUND},
         {"null argument", 1, call, {&nullArgument, nullptr, 1, 0}, DISP_E_TYPEMISMATCH},
     };
     for (const Case& c : cases) {
@@ -129,7 +130,6 @@ void TestInvokeErrors(IDispatch* eval, const char* label, DISPID unknownId) {
         Expect(ok, std::string("dispatch: ") + label + " error for " + c.name, HexOf(hr));
     }
     VariantClear(&text);
-    SafeArrayDestroy(array);
 }
 
 // The engine's result text read as a decimal number, whatever kind of text
@@ -189,7 +189,7 @@ void TestDispatch(const std::wstring& dllPath) {
                    {L"Evaluate", 4}, {L"EVALUATE", 4}, {L"EvalTex", DISPID_UNKNOWN}, {L"Value", DISPID_UNKNOWN},
                    {L"", DISPID_UNKNOWN}});
         TestInvokeErrors(classic, "IEVAL", 2);
-        TestInvokeErrors(eval, "IEvaluator", 5);
+        TestInvokeErrors(eval, "IEvaluator", 6);
         TestResults(classic, "IEVAL");
         TestResults(eval, "IEvaluator");
         TestSharedEngine(server, eval);

@@ -32,6 +32,9 @@ struct Member {
     INVOKEKIND kind;
     Type result;
     std::vector<std::pair<const wchar_t*, VARTYPE>> parameters;
+    // The trailing parameters that may be left out ([optional], of type
+    // VARIANT).
+    SHORT optional = 0;
 };
 
 std::wstring TypeText(ITypeInfo* info, const TYPEDESC& type) {
@@ -59,19 +62,25 @@ std::wstring Describe(ITypeInfo* info, const FUNCDESC& function) {
                         TypeText(info, function.elemdescFunc.tdesc) + L" (";
     for (SHORT i = 0; i < function.cParams; ++i) {
         const ELEMDESC& parameter = function.lprgelemdescParam[i];
+        // The flags that matter to a caller: optional, in, out.
+        const USHORT flags = parameter.paramdesc.wParamFlags & (PARAMFLAG_FOPT | PARAMFLAG_FIN | PARAMFLAG_FOUT);
         text += (static_cast<UINT>(i + 1) < count ? names[i + 1] : L"?") + std::wstring(L" ") +
-                TypeText(info, parameter.tdesc) + L" flags " + std::to_wstring(parameter.paramdesc.wParamFlags) + L";";
+                TypeText(info, parameter.tdesc) + L" flags " + std::to_wstring(flags) + L";";
     }
     for (BSTR name : names) SysFreeString(name);
-    bool plain = function.funckind == FUNC_DISPATCH && function.cParamsOpt == 0;
-    return text + L")" + (plain ? L"" : L" not a plain dispatch member");
+    const bool dispatch = function.funckind == FUNC_DISPATCH;
+    return text + L")" + (dispatch ? L"" : L" not a dispatch member");
 }
 
 std::wstring Describe(const Member& member) {
     std::wstring text = std::wstring(member.name) + L" id " + std::to_wstring(member.id) + L" kind " +
                         std::to_wstring(member.kind) + L" returns " + TypeText(member.result) + L" (";
-    for (const auto& [name, vt] : member.parameters)
-        text += std::wstring(name) + L" " + std::to_wstring(vt) + L" flags 0;";
+    const std::size_t firstOptional = member.parameters.size() - static_cast<std::size_t>(member.optional);
+    for (std::size_t i = 0; i < member.parameters.size(); ++i) {
+        const auto& [name, vt] = member.parameters[i];
+        text += std::wstring(name) + L" " + std::to_wstring(vt) + L" flags " +
+                std::to_wstring(i >= firstOptional ? PARAMFLAG_FOPT : 0) + L";";
+    }
     return text + L")";
 }
 
@@ -167,6 +176,52 @@ void TestClass(ITypeLib* library) {
     info->ReleaseTypeAttr(attributes);
     info->Release();
 }
+std::wstring HelpOf(ITypeInfo* info, MEMBERID member) {
+    BSTR help = nullptr;
+    info->GetDocumentation(member, nullptr, &help, nullptr, nullptr);
+    std::wstring text = help != nullptr ? help : L"";
+    SysFreeString(help);
+    return text;
+}
+
+// What an object browser shows: a help string for the library, for each
+// type and for each member, and since a type library keeps none for a
+// parameter, each member's names every one of its parameters.
+void TestHelpStrings(ITypeLib* library) {
+    BSTR help = nullptr;
+    library->GetDocumentation(-1, nullptr, &help, nullptr, nullptr);
+    Expect(help != nullptr && SysStringLen(help) > 0, "typelib: the library's help string");
+    SysFreeString(help);
+    for (UINT t = 0; t < library->GetTypeInfoCount(); ++t) {
+        ITypeInfo* info = nullptr;
+        TYPEATTR* attributes = nullptr;
+        if (FAILED(library->GetTypeInfo(t, &info)) || FAILED(info->GetTypeAttr(&attributes))) {
+            if (info != nullptr) info->Release();
+            Expect(false, "typelib: type " + std::to_string(t) + " read");
+            continue;
+        }
+        const std::string type = Utf8Of(NameOf(info, MEMBERID_NIL));
+        Expect(!HelpOf(info, MEMBERID_NIL).empty(), "typelib: " + type + " has a help string");
+        for (UINT i = 0; i < attributes->cFuncs; ++i) {
+            FUNCDESC* function = nullptr;
+            if (FAILED(info->GetFuncDesc(i, &function))) continue;
+            BSTR names[8] = {};
+            UINT count = 0;
+            info->GetNames(function->memid, names, 8, &count);
+            const std::wstring text = HelpOf(info, function->memid);
+            std::string missing = text.empty() ? "no help string" : "";
+            for (UINT n = 1; n < count; ++n) {
+                if (text.find(names[n]) == std::wstring::npos) missing += " " + Utf8Of(names[n]) + " not named";
+            }
+            Expect(missing.empty(), "typelib: " + type + "." + Utf8Of(count > 0 ? names[0] : L"?") +
+                                        "'s help string, naming its parameters", missing);
+            for (BSTR name : names) SysFreeString(name);
+            info->ReleaseFuncDesc(function);
+        }
+        info->ReleaseTypeAttr(attributes);
+        info->Release();
+    }
+}
 }  // namespace
 
 void TestTypeLibrary(const std::wstring& dllPath) {
@@ -185,7 +240,13 @@ void TestTypeLibrary(const std::wstring& dllPath) {
                   {{L"Eval", 1, method, {VT_R8}, {{expression, VT_BSTR}}},
                    {L"EvalText", 2, method, {VT_BSTR}, {{expression, VT_BSTR}}},
                    {L"EvalStrict", 3, method, {VT_R8}, {{expression, VT_BSTR}}},
-                   {L"Evaluate", 4, method, {VT_PTR, L"IEvalResult"}, {{expression, VT_BSTR}}}});
+                   {L"Evaluate", 4, method, {VT_PTR, L"IEvalResult"}, {{expression, VT_BSTR}}},
+                   {L"EvalColumns",
+                    5,
+                    method,
+                    {VT_VARIANT},
+                    {{L"sFormula", VT_BSTR}, {L"vNames", VT_VARIANT}, {L"vValues", VT_VARIANT}, {L"vSetup", VT_VARIANT}},
+                    1}});
     TestInterface(library, mintor::IID_IEvalResult, L"IEvalResult",
                   {{L"Value", DISPID_VALUE, get, {VT_R8}, {}},
                    {L"Text", 1, get, {VT_BSTR}, {}},
@@ -197,6 +258,7 @@ void TestTypeLibrary(const std::wstring& dllPath) {
                    {L"NoteText", 7, get, {VT_BSTR}, {{L"nIndex", VT_I4}}},
                    {L"NotesNotKept", 8, get, {VT_I4}, {}}});
     TestClass(library);
+    TestHelpStrings(library);
     library->Release();
 }
 

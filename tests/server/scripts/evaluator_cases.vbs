@@ -43,6 +43,15 @@ number = Err.Number
 On Error GoTo 0
 Check "EvalStrict: an earlier statement's error raises nothing", number, CLng(0)
 
+' A date is no line: Eval answers 0, the others a type mismatch (13).
+Check "Eval of a date", calc.Eval(DateSerial(2027, 1, 3)), CDbl(0)
+On Error Resume Next
+value = calc.EvalStrict(DateSerial(2027, 1, 3))
+number = Err.Number
+On Error GoTo 0
+Check "EvalStrict of a date is a type mismatch", number, CLng(13)
+Check "EvalStrict of a number", calc.EvalStrict(2.5), CDbl(2.5)
+
 Dim bad, good
 Set bad = calc.Evaluate("y")
 Set good = calc.Evaluate("2*3")
