@@ -7,6 +7,7 @@
 
 #include "literal_scan.h"
 #include "machine.h"
+#include "number_chars.h"
 
 namespace {
 using literal_scan::ToLower;
@@ -108,8 +109,8 @@ void Machine::WriteResult(double value) {
             std::int64_t whole;
             if (m_nFix < 0 && IsSmallWholeNumber(value, whole))
                 end = std::to_chars(buffer, std::end(buffer), whole).ptr;
-            else if (m_nFix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
-            else end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, m_nFix).ptr;
+            else if (m_nFix < 0) end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
+            else end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::fixed, m_nFix).ptr;
             Append(m_sResult, buffer, end);
             return;
     }
