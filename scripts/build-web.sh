@@ -52,3 +52,9 @@ rm -rf "$package" && mkdir -p "$package"
 cp web/package.json web/README.md web/src/*.js web/src/*.d.ts "$out/mintor.wasm" "$package/"
 (cd "$out" && npm pack --silent ./package >/dev/null)
 echo "packed $out/mintor-1.0.0.tgz"
+
+# The calculator page: its own files and the package's, side by side.
+rm -rf "$out/page" && mkdir -p "$out/page"
+cp web/page/* "$out/page/"
+cp "$package"/mintor.js "$package"/mintor.wasm "$package"/worker.js "$package"/worker-client.js "$out/page/"
+echo "page in $out/page"
