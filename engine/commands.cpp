@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "machine.h"
+#include "number_chars.h"
 
 namespace {
 constexpr const char* HelpLines[] = {
@@ -48,8 +49,8 @@ void AppendOperatorLines(std::string& out) {
 
 void AppendListingValue(std::string& out, double value, std::int32_t fix) {
     char buffer[Evaluator::MaxNumberText];
-    char* end = fix < 0 ? std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 6).ptr
-                        : std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
+    char* end = fix < 0 ? number_chars::Write(buffer, std::end(buffer), value, std::chars_format::general, 6).ptr
+                        : number_chars::Write(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
     out.append(buffer, end);
 }
 

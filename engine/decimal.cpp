@@ -5,13 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "number_chars.h"
+
 #include "machine.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// from_chars reports a number beyond the double range without a value; the
+// The reader reports a number beyond the double range without a value; the
 // reader gives what strtod does: an infinity above the range, 0 below it.
 // Which side it is follows from the decimal exponent of the first non-zero
 // digit.
@@ -98,7 +100,7 @@ double ReadDecimal(std::string_view text) {
     std::string_view number = text.substr(start, end - start);
     double value = 0.0;
     if (ReadShortDecimal(number, value)) return negative ? -value : value;
-    std::errc error = std::from_chars(number.data(), number.data() + number.size(), value).ec;
+    std::errc error = number_chars::Read(number.data(), number.data() + number.size(), value).ec;
     if (error == std::errc::result_out_of_range) return OutOfRange(number, negative);
     if (error != std::errc{}) return 0.0;
     return negative ? -value : value;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "number_chars.h"
+
 namespace {
 std::size_t CopyCut(char* to, std::size_t room, std::string_view text) {
     std::size_t length = std::min(room, text.size());
@@ -76,14 +78,17 @@ void NoteLog::AddAt(NoteKind kind, std::ptrdiff_t at, std::string_view subject) 
 }
 
 // A whole number as an integer, so that 3e9 reads 3000000000; any other
-// value in the shortest form that reads back as it.
+// value in the shortest form that reads back as it. A NaN is written "nan"
+// whatever its sign bit, which differs between processors for the same
+// operation (0/0 gives a negative NaN on x86, a positive one in WebAssembly).
 void NoteLog::AddValue(NoteKind kind, double value) {
     char buffer[SubjectBytes];  // as large as it may be copied from
     char* end;
+    if (std::isnan(value)) value = std::numeric_limits<double>::quiet_NaN();
     if (std::fabs(value) < 1e18 && value == std::trunc(value)) {
         end = std::to_chars(buffer, std::end(buffer), static_cast<long long>(value)).ptr;
     } else {
-        end = std::to_chars(buffer, std::end(buffer), value).ptr;
+        end = number_chars::WriteShortest(buffer, std::end(buffer), value).ptr;
     }
     Add(kind, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "evaluator.h"
+#include "number_chars.h"
 #include "opcode.h"
 
 namespace result_text {
@@ -68,8 +69,8 @@ void Append(std::string& out, double value, std::int32_t outputMode, std::int32_
             std::int64_t whole;
             if (fix < 0 && IsSmallWholeNumber(value, whole))
                 end = std::to_chars(buffer, std::end(buffer), whole).ptr;
-            else if (fix < 0) end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
-            else end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
+            else if (fix < 0) end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
+            else end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
             AppendRange(out, buffer, end);
             return;
     }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
-# they are all there. Usage: scripts/install-deps.sh [calc|host|all]
+# they are all there. Usage: scripts/install-deps.sh [calc|host|web|all]
 #   calc: what building and installing the calculator needs: a compiler,
 #         CMake and line editing
 #   host: calc, plus the test and benchmark libraries and tools, and the
 #         Python package's interpreter and libraries
-#   all:  host, plus the MinGW-w64 cross compilers and Wine for the DLL, and
-#         wixl for its installers
+#   web:  calc, plus emscripten for the WebAssembly build, node and npm for
+#         the package, Chromium and its Selenium driver for the page's tests
+#   all:  host and web, plus the MinGW-w64 cross compilers and Wine for the
+#         DLL, and wixl for its installers
 set -euo pipefail
 want=${1:-all}
 
@@ -21,17 +23,28 @@ python_pkgs=(python3-venv python3-dev python3-setuptools python3-pip python3-pyb
 dll_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-tools
           wine wine64 wine32:i386 libwine:i386 wixl)
 
+# The WebAssembly build, its npm package and the page's browser tests.
+# Debian's emscripten brings its own node parser (node-acorn).
+web_pkgs=(emscripten nodejs chromium chromium-driver python3-selenium)
+
 case "$want" in
   calc) pkgs=("${calc_pkgs[@]}") ;;
   host) pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}" "${python_pkgs[@]}") ;;
-  all)  pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}" "${python_pkgs[@]}" "${dll_pkgs[@]}") ;;
-  *)    echo "usage: $0 [calc|host|all]" >&2; exit 2 ;;
+  web)  pkgs=("${calc_pkgs[@]}" "${web_pkgs[@]}") ;;
+  all)  pkgs=("${calc_pkgs[@]}" "${host_pkgs[@]}" "${python_pkgs[@]}" "${web_pkgs[@]}" "${dll_pkgs[@]}") ;;
+  *)    echo "usage: $0 [calc|host|web|all]" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Debian's nodejs comes without npm, which is a package of its own; a nodejs
+# built elsewhere (NodeSource's) carries npm itself and conflicts with
+# Debian's npm package. So npm is installed only where no npm command is.
+if [ "$want" = web ] || [ "$want" = all ]; then
+  type -P npm >/dev/null || missing+=(npm)
+fi
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 

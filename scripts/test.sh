@@ -2,9 +2,10 @@
 # The whole test command, run by CI (.ci/run): installs what is missing, then
 # builds and tests the engine and calculator (Release), the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Python package and its
-# tests, a bounded fuzz run, both DLLs under Wine, and the Windows ZIP made
-# and checked. Each stage's output goes to build/logs/STAGE.log and is shown
-# only when the stage fails; the run ends with one line per stage and
+# tests, a bounded fuzz run, both DLLs under Wine, the Windows ZIP made and
+# checked, and the WebAssembly build, its npm package and the calculator page
+# under node and in headless Chromium. Each stage's output goes to
+# build/logs/STAGE.log and is shown only when the stage fails; the run ends with one line per stage and
 # "N passed, N failed".
 #   MINTOR_FUZZ_SECONDS  length of the fuzz run (60)
 #   CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL  parallel jobs (all cores)
@@ -20,4 +21,5 @@ python        scripts/python-tests.sh
 fuzz          scripts/fuzz.sh ${MINTOR_FUZZ_SECONDS:-60}
 wine          tests/server/run.sh
 windows-zip   scripts/package-windows.sh
+web           scripts/web-tests.sh
 EOF_STAGES

@@ -69,8 +69,15 @@ constexpr int LeastSubnormalExponent = MinNormalExponent - FractionBits;  // -10
 constexpr int IntegerScaleBias = ExponentBias + FractionBits;  // 1075
 
 // Decomposition.
+// The compiler's own bit cast where the library has no std::bit_cast (the
+// WebAssembly toolchain's libc++); the same operation.
+#if defined(__cpp_lib_bit_cast)
 constexpr std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 constexpr double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+#else
+constexpr std::uint64_t Bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
+constexpr double FromBits(std::uint64_t bits) { return __builtin_bit_cast(double, bits); }
+#endif
 // The biased exponent E of the bits of a double of either sign.
 inline int BiasedExponent(std::uint64_t bits) {
     return static_cast<int>((bits >> FractionBits) & ExponentMask);

@@ -54,6 +54,8 @@ const TextCase TextCases[] = {
     {{}, "int(1e19)", "1e+19 is outside the 32-bit range; its integer became 0"},
     {{}, "int(2.5e9)", "2500000000 is outside the 32-bit range; its integer wrapped to -1794967296"},
     {{}, "hex;0x123456789", "4886718345 is outside the 32-bit range; its integer wrapped to 591751049"},
+    // 0/-0 makes the fixed decimals a NaN, whose sign bit is the processor's.
+    {{}, "fix/=-0", "nan is outside the 32-bit range; its integer became 0"},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, NoteTextTest, testing::ValuesIn(TextCases));
 
