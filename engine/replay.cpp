@@ -122,7 +122,7 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
     const Kernels& kernels = ChosenKernels();
     if (m_anyBad) std::fill(m_bad.begin(), m_bad.end(), std::uint8_t{0});
     m_anyBad = false;
-    auto check = [&](const double* values) {
+    auto checkValues = [&](const double* values) {
         if (kernels.anyUnordinary(values, count)) {
             kernels.markUnordinary(values, m_bad.data(), count);
             m_anyBad = true;
@@ -132,7 +132,7 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
         const program::Slot& slot = m_program.slots[s];
         if (slot.kind != SlotKind::Column) continue;
         m_data[s] = columns[slot.column] + first;
-        check(m_data[s]);
+        checkValues(m_data[s]);
     }
     for (std::size_t i = 0; i < m_program.code.size(); ++i) {
         const program::Instruction& instruction = m_program.code[i];
@@ -142,7 +142,7 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
         if (!RunKernel(kernels, instruction, a, b, out, count)) {
             for (std::size_t r = 0; r < count; ++r) out[r] = program::Apply(instruction, a[r], b[r]);
         }
-        check(out);
+        checkValues(out);
     }
     if (!integerChecks) return;
     for (const program::IntegerCheck& check : m_program.integerChecks) {
