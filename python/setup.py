@@ -15,9 +15,11 @@ ROOT = HERE.parent
 BUILD = ROOT / "build" / "python"
 
 
-def sources(folder: Path) -> list:
-    """The C++ sources of the folder and its sub-folders, relative to this file, as setuptools wants them."""
-    return sorted(os.path.relpath(path, HERE) for path in folder.rglob("*.cpp"))
+def sources(folder: Path, leave_out: str = "") -> list:
+    """The C++ sources of the folder and its sub-folders, relative to this file, as setuptools wants them;
+    leave_out names a sub-folder whose sources are not taken."""
+    return sorted(os.path.relpath(path, HERE) for path in folder.rglob("*.cpp")
+                  if not (leave_out and (folder / leave_out) in path.parents))
 
 
 BUILD.mkdir(parents=True, exist_ok=True)
@@ -31,7 +33,10 @@ ParallelCompile("CMAKE_BUILD_PARALLEL_LEVEL", default=4).install()
 FLAGS = ["-O3", "-ffp-contract=off", "-flto=auto", "-pthread"]
 extension = Pybind11Extension(
     "mintor._mintor",
-    sources(HERE / "src") + sources(ROOT / "engine") + sources(ROOT / "math"),
+    # The math library's vector builds (math/vector) need their own
+    # instruction sets; without them the entries over arrays loop over the
+    # portable functions, the build that this one always uses.
+    sources(HERE / "src") + sources(ROOT / "engine") + sources(ROOT / "math", "vector"),
     include_dirs=[str(ROOT / "engine"), str(ROOT / "math")],
     cxx_std=20,
     extra_compile_args=FLAGS,
