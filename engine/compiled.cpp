@@ -71,7 +71,7 @@ void WriteReplayed(const program::Program& program, double value, std::size_t ro
             out.texts[row] = program.text;
         } else {
             out.texts[row].clear();
-            result_text::Append(out.texts[row], value, program.outputMode, program.fix, IntegerOf);
+            result_text::Append(out.texts[row], value, program.outputMode, program.fix, result_text::PlainInteger, nullptr);
         }
     }
     if (out.messages) {

@@ -9,17 +9,9 @@
 // The value check's failure: the value is taken off and the message set;
 // the caller ends the statement with it (EndWithMessage).
 bool Machine::ValueIsMissing() {
-    if (m_pRecorder) m_pRecorder->CheckFails();
     PopValue();
     m_sMessage.assign(Evaluator::ErrorPrefix).append("value");
     return false;
-}
-
-Machine::Step Machine::EndStatement(std::string_view text, Outcome outcome) {
-    m_opStack.Clear();
-    if (text.data() != m_sResult.data()) m_sResult.assign(text);
-    m_bStatementFailed = outcome == Outcome::Failed;
-    return Step::End;
 }
 
 // The statement's text is the message, or "0" for the errors that answer so.

@@ -153,10 +153,11 @@ double Machine::FromRadians(double r) const { return value_rules::FromRadians(m_
 // tangent of x over 1 exactly. Codes that are no function (markers, ":") do
 // nothing. The switch is over the codes' slots, small numbers, which makes
 // it one jump through a table instead of a search through the codes.
+template <bool Recording>
 void Machine::ApplyFunction(OpCode code) {
     const std::size_t slot = FunctionSlot(code);
     if (FunctionSlots[slot] != code) return;
-    if (m_pRecorder) [[unlikely]] m_pRecorder->Function(code);
+    if constexpr (Recording) m_pRecorder->Function(code);
     switch (slot) {
         case FunctionSlot(op::Sin): ChangeTopValue([this](double x) { return crmath::Sin(ToRadians(x)); }); return;
         case FunctionSlot(op::Cos): ChangeTopValue([this](double x) { return crmath::Cos(ToRadians(x)); }); return;
@@ -193,3 +194,6 @@ void Machine::ApplyFunction(OpCode code) {
             return;
     }
 }
+
+template void Machine::ApplyFunction<false>(OpCode);
+template void Machine::ApplyFunction<true>(OpCode);

@@ -52,7 +52,8 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
     m_notes.Begin();
     m_notes.ScanningLine(expression);
     m_shape.depth = 0;
-    EvaluateStatements(expression, outerVariables, Scope::Line);
+    if (m_pRecorder) [[unlikely]] EvaluateRecorded(expression, outerVariables);
+    else EvaluateStatements<false>(expression, outerVariables, Scope::Line);
     if (!m_valueStack.AtMark() || !m_opStack.AtMark()) [[unlikely]] {
         // The operator stack can also be below its mark: the line applied
         // operators an earlier line left, which no note tells.
@@ -84,10 +85,20 @@ void Machine::ReleaseLargeBuffers() {
     }
 }
 
+void Machine::EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables) {
+    EvaluateStatements<true>(expression, outerVariables, Scope::Line);
+}
+
+void Machine::EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope) {
+    if (m_pRecorder) EvaluateStatements<true>(expression, outerVariables, scope);
+    else EvaluateStatements<false>(expression, outerVariables, scope);
+}
+
 // A text of statements: the line, a user function's body, or one statement
 // split off either, its ";" statements run before the last. Scope::Body:
 // the text is a user function's body, so an aborted statement goes on
 // ending through the caller; a statement of the line itself stops the abort.
+template <bool Recording>
 void Machine::EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope) {
     if (outerVariables) m_pOuterVariables = outerVariables;
     std::string& buffer = WorkingBuffer(m_nDepth);
@@ -110,9 +121,9 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
     m_notes.ScanningAt(&statement.pos);
     m_opStack.Push(op::Stop);
     m_bLastWasOperand = false;
-    Step step = Scan(statement.text, statement.length, statement);
+    Step step = Scan<Recording>(statement.text, statement.length, statement);
     if (step == Step::Next) {
-        if (m_pRecorder) [[unlikely]] m_pRecorder->StatementValue();
+        if constexpr (Recording) m_pRecorder->StatementValue();
         double result = m_valueStack.Count() ? PopValue() : 0.0;
         m_dLastResult = result;
         FormatResult(result);
@@ -155,7 +166,7 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
         const std::string_view statement(buffer.data() + start, end - start);
         const int depth = m_shape.depth;
         m_notes.Scanning(nullptr, statementBase, statement, 0);
-        EvaluateStatements(statement, nullptr, Scope::Line);
+        EvaluateNested(statement, nullptr, Scope::Line);
         m_shape.depth = depth;
         if (m_bStatementFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
         start = end + 1;
@@ -215,8 +226,41 @@ inline void Machine::ApplyPrecedence(Statement& statement) {
     }
 }
 
+// After a binary operator no marker is pushed, so the parenthesised part
+// joins that operator's group. A step of the loop's own: its push goes into
+// the reserve (StackReserve). Returns whether it pushed the marker.
+template <bool Recording>
+inline bool Machine::OpenGroup() {
+    if (m_opStack.Count() && operators::IsBinary(m_opStack.Top())) return false;
+    m_opStack.PushIntoReserve(op::Stop);
+    return true;
+}
+
+// "=" makes the two-character operator of the operator before it, a
+// definition after ":", and an assignment otherwise; "fix=3" works like
+// "fix(3)". The two-character operator replaces the one-character one.
+template <bool Recording>
+inline Machine::Step Machine::HandleEquals(Statement& statement) {
+    if (statement.pos == 0) return Fail("'='", {}, FailText::Zero);
+    OpCode combined = operators::CodesOf(statement.text[statement.pos - 1]).pairCode;
+    if (combined == 0) {
+        if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
+        return Step::Next;
+    }
+    if (m_opStack.Count()) m_opStack.Pop();
+    if (combined == op::Define) {
+        std::string_view name = PopName();
+        const auto restLength = static_cast<std::size_t>(statement.length - statement.pos - 1);
+        std::string_view rest(statement.text + statement.pos + 1, restLength);
+        return DefineFunction(name, rest);
+    }
+    m_opStack.Push(combined);
+    return Step::Next;
+}
+
 // Every step but a digit's, an operator's, a ")" and a "(" after no
 // operand: Scan takes those its own short ways and never calls this for them.
+template <bool Recording>
 inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     switch (ActionOfByte[c]) {
         case ByteAction::Quote:
@@ -228,19 +272,19 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
             return Step::Next;
         case ByteAction::LastResult:
             if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
-            if (m_pRecorder) [[unlikely]] m_pRecorder->LoadLastResult();
+            if constexpr (Recording) m_pRecorder->LoadLastResult();
             PushValue(m_dLastResult);
             return Step::Next;
         case ByteAction::Open:  // only after an operand: see Scan
             NoteDroppedOperand(statement.pos, "(");
             ++m_shape.depth;
-            OpenGroup();
+            OpenGroup<Recording>();
             return Step::Next;
         case ByteAction::Comma:
             NoteComma(statement);
             return Step::Next;
         case ByteAction::Equals:
-            return HandleEquals(statement);
+            return HandleEquals<Recording>(statement);
         case ByteAction::Command:
             return RunCommand(c);
         case ByteAction::Digit:
@@ -249,7 +293,7 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
         case ByteAction::Name:
             break;
     }
-    return HandleName(statement);
+    return HandleName<Recording>(statement);
 }
 
 // An operator's whole step: it pushes no "=" and no operand, so of what
@@ -310,6 +354,7 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // the compiler copied the two with one 16-byte load, which cannot take its
 // value from two stores in flight and waits for both to reach the cache
 // (about 6 ns a line in the 64-bit module, a fifth of the line "0").
+template <bool Recording>
 inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
     // One character can push only a few entries, and a reduction no more
     // values than there were operators, so checking the heights at the first
@@ -330,7 +375,10 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
             m_opStack.KeepReserve();
             m_valueStack.KeepReserve();
         }
-        if (!CheckValue()) return EndWithMessage();
+        if (!CheckValue()) {
+            if constexpr (Recording) m_pRecorder->CheckFailed();
+            return EndWithMessage();
+        }
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);
         ByteAction action = ActionOfByte[c];
         if (action == ByteAction::Digit) {
@@ -345,15 +393,15 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
                 // reads one too. A reduction may take notes at the scan
                 // position, but moves it nowhere.
                 --m_shape.depth;
-                if (ReduceGroup() == Step::End) return Step::End;
+                if (ReduceGroup<Recording>() == Step::End) return Step::End;
             } else if (action == ByteAction::Open && !m_bLastWasOperand) {
                 // No operand dropped, so no note. A "Stop" pushed is neither
                 // a pending assignment nor an operator of the precedence
                 // rule: nothing of what follows a step can apply.
                 ++m_shape.depth;
-                if (OpenGroup()) continue;
+                if (OpenGroup<Recording>()) continue;
             } else {
-                if (Dispatch(statement, c) == Step::End) return Step::End;
+                if (Dispatch<Recording>(statement, c) == Step::End) return Step::End;
                 hot.pos = statement.pos;
             }
             RemoveFunctionOfPendingAssignment();

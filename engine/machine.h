@@ -92,17 +92,30 @@ private:
     enum class Scope { Line, Body };
 
     // loop (loop.cpp)
+    // Recording: the value operations are told to m_pRecorder. The steps a
+    // line's value operations take are compiled once with the recorder's
+    // hooks and once without, so that a line that is not recorded pays
+    // nothing for them.
+    template <bool Recording>
     void EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope);
+    // EvaluateStatements for a nested text (a statement before ";", a body),
+    // recorded when the line is.
+    [[gnu::noinline]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
+    [[gnu::noinline, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
     [[gnu::noinline]] void ReleaseLargeBuffers();
     [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
     // Forced inline into EvaluateStatements, its one caller, as the Linux
     // build does anyway: the MinGW builds kept it a call, with a frame of
     // its own to save and restore on every statement.
+    template <bool Recording>
     [[gnu::always_inline]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
+    template <bool Recording>
     [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
-    void StepOperator(Statement& statement, unsigned char c);
-    void StepNumber(Statement& statement, unsigned& stepsToCheck);
+    // Forced inline: each of the loop's two builds has a call of it, where
+    // the one loop there was had its only call.
+    [[gnu::always_inline]] void StepOperator(Statement& statement, unsigned char c);
+    [[gnu::always_inline]] void StepNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
     std::string& WorkingBuffer(std::size_t depth);
     [[gnu::noinline]] void AddWorkingBuffers(std::size_t depth);
@@ -114,14 +127,21 @@ private:
     [[gnu::always_inline]] void ApplyPrecedence(Statement& statement);
 
     // operators (operators.cpp)
+    template <bool Recording>
     Step ReduceGroup();  // reduction.h, inlined into the loop
+    template <bool Recording>
     Step ApplyOperator(OpCode code);
     // Out of line: ApplyOperator takes the unary minus itself, so the
     // commonest operators save no registers for these.
+    template <bool Recording>
     [[gnu::noinline]] Step ApplyUnchained(OpCode code);
+    template <bool Recording>
     [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
-    bool OpenGroup();
-    Step HandleEquals(Statement& statement);
+    // The loop's own steps, each inlined into both builds of the loop.
+    template <bool Recording>
+    [[gnu::always_inline]] bool OpenGroup();
+    template <bool Recording>
+    [[gnu::always_inline]] Step HandleEquals(Statement& statement);
     [[gnu::always_inline]] void PushValue(double value) {
         m_valueStack.Push(value);
         m_bOperandPushed = true;
@@ -141,6 +161,7 @@ private:
     // Kept out of line: with the math functions reached through the
     // start-up choice it is small enough to be inlined into Scan, which then
     // no longer fits into EvaluateStatements, and every line pays for that.
+    template <bool Recording>
     [[gnu::noinline]] void ApplyFunction(OpCode code);
     // A function of one value: PushValue(change(PopValue())), in place.
     // The flag is set first, so that the value stack's call, when there is
@@ -155,20 +176,34 @@ private:
 
     // numbers (numbers.cpp)
     static double ParseNumber(std::string_view literal);
-    void FormatResult(double value);
+    // The test for a text that may stay unwritten comes first, so that a
+    // line whose number will do does not pay for the writer's frame.
+    [[gnu::always_inline]] void FormatResult(double value) {
+        m_sResult.clear();
+        if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) return;
+        WriteResult(value);
+    }
     [[gnu::noinline]] void WriteResult(double value);
     bool MayLeaveTextUnwritten(double value);
 
     // names, variables and user functions (names.cpp)
+    template <bool Recording>
     [[gnu::noinline]] Step HandleName(Statement& statement);
     // Out of line, so that a keyword's step saves no registers for it.
+    template <bool Recording>
     [[gnu::noinline]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
     Step PushName(std::string_view name);
-    std::string_view PopName();
-    std::string_view PeekName() const;
-    void Assign(double value);
+    // The name an empty name stack gives.
+    static constexpr std::string_view EmptyName = "+ERR+";
+    [[gnu::always_inline]] std::string_view PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
+    std::string_view PeekName() const { return m_nameStack.Count() ? m_nameStack.Top() : EmptyName; }
+    [[gnu::always_inline]] void Assign(double value) {
+        m_variables.Set(PopName()) = value;
+        PushValue(value);
+    }
     void CompoundAssign(OpCode code, double value);
     Step DefineFunction(std::string_view name, std::string_view rest);
+    template <bool Recording>
     Step CallFunction(std::string_view name, double argument);
 
     // commands (commands.cpp)
@@ -200,6 +235,10 @@ private:
     static constexpr double BitsLimit = value_rules::BitsLimit;
     std::int32_t NotedInteger(double value, double limit);
     [[gnu::noinline]] std::int32_t WrappedInteger(double value);
+    // NotedInteger below BitsLimit, as result_text::Append takes it.
+    static std::int32_t NotedBitsInteger(double value, void* machine) {
+        return static_cast<Machine*>(machine)->NotedInteger(value, BitsLimit);
+    }
 
     // errors and the outcome of a statement (errors.cpp)
     // A missing value (the marker an empty stack yields) or a NaN on top of
@@ -209,7 +248,12 @@ private:
     // Every early end of a statement: the operator stack emptied, the text
     // and the failed flag set.
     enum class Outcome { Succeeded, Failed };
-    Step EndStatement(std::string_view text, Outcome outcome);
+    [[gnu::always_inline]] Step EndStatement(std::string_view text, Outcome outcome) {
+        m_opStack.Clear();
+        if (text.data() != m_sResult.data()) m_sResult.assign(text);
+        m_bStatementFailed = outcome == Outcome::Failed;
+        return Step::End;
+    }
     // After a failed CheckValue or an aborted call: the message is the text.
     Step EndWithMessage() { return EndStatement(m_sMessage, Outcome::Failed); }
     // What a failed statement answers: "0" or its message.

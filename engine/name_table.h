@@ -26,18 +26,20 @@ class NameTable {
 public:
     static constexpr std::uint32_t BucketCount = 17;
 
-    V* Find(std::string_view name) {
+    // Forced inline: the loop's two builds each look names up, where the
+    // one loop there was had the only lookup of a variable.
+    [[gnu::always_inline]] V* Find(std::string_view name) {
         std::size_t slot = m_nCount ? Locate(name, HashName(name)) : NotFound;
         return slot == NotFound ? nullptr : &EntryOf(m_index[slot]).value;
     }
-    const V* Find(std::string_view name) const {
+    [[gnu::always_inline]] const V* Find(std::string_view name) const {
         std::size_t slot = m_nCount ? Locate(name, HashName(name)) : NotFound;
         return slot == NotFound ? nullptr : &EntryOf(m_index[slot]).value;
     }
 
     // The entry's value; an absent name is entered first with a zero value.
     // The reference stays valid until the table next changes.
-    V& Set(std::string_view name) {
+    [[gnu::always_inline]] V& Set(std::string_view name) {
         ++m_nChanges;
         std::uint32_t hash = HashName(name);
         std::size_t slot = m_nCount ? Locate(name, hash) : NotFound;
@@ -114,7 +116,7 @@ private:
         return true;
     }
 
-    std::size_t Locate(std::string_view name, std::uint32_t hash) const {
+    [[gnu::always_inline]] std::size_t Locate(std::string_view name, std::uint32_t hash) const {
         for (std::size_t slot = hash & Mask(); m_index[slot].used; slot = (slot + 1) & Mask()) {
             if (m_index[slot].hash == hash && SameName(EntryOf(m_index[slot]).name, name)) return slot;
         }

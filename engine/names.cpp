@@ -6,7 +6,6 @@
 #include "name_scan.h"
 
 namespace {
-constexpr std::string_view EmptyName = "+ERR+";
 constexpr std::string_view Parameter = "x";
 
 // A name followed by an operator form that assigns ("=", "+=", ":=", ...;
@@ -23,11 +22,10 @@ void Machine::ForEachName(const std::function<void(std::string_view, NameKind)>&
     m_userFunctions.ForEach([&](std::string_view name, const std::string&) { visit(name, NameKind::Function); });
 }
 
-std::string_view Machine::PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
-std::string_view Machine::PeekName() const { return m_nameStack.Count() ? m_nameStack.Top() : EmptyName; }
 
 // The scan position is left on the name's last character. A keyword takes
 // the short way: it is known from the first eight bytes, in one pass.
+template <bool Recording>
 Machine::Step Machine::HandleName(Statement& statement) {
     const char* start = statement.text + statement.pos;
     // The working line is terminated after its ")", so eight bytes can be
@@ -40,12 +38,13 @@ Machine::Step Machine::HandleName(Statement& statement) {
         statement.pos += head.length - 1;
         return Step::Next;
     }
-    return HandleOtherName(statement, head.length, keyword);
+    return HandleOtherName<Recording>(statement, head.length, keyword);
 }
 
 // Any other name, and a keyword after an operand. length is the name's
 // (7: seven or more). A character that begins no name gives the empty name,
 // which is never defined.
+template <bool Recording>
 Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword) {
     std::ptrdiff_t end = statement.pos + length;
     if (length == 7) {
@@ -72,7 +71,7 @@ Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, co
     const double* value = m_pOuterVariables ? m_pOuterVariables->Find(name) : nullptr;
     if (!value) value = m_variables.Find(name);
     if (!value) return Fail("var ", name, FailText::Zero);
-    if (m_pRecorder) [[unlikely]] m_pRecorder->Load(name, value != m_variables.Find(name));
+    if constexpr (Recording) m_pRecorder->Load(name, value != m_variables.Find(name));
     PushValue(*value);
     return Step::Next;
 }
@@ -84,11 +83,6 @@ Machine::Step Machine::PushName(std::string_view name) {
     if (m_nameStack.Bytes() <= Evaluator::MaxNameStackBytes) return Step::Next;
     m_line.stacksOverflowed = true;
     return AbortStatement("stack");
-}
-
-void Machine::Assign(double value) {
-    m_variables.Set(PopName()) = value;
-    PushValue(value);
 }
 
 // Works on the name's value in the engine's own variables (0 for a new
@@ -120,6 +114,7 @@ Machine::Step Machine::DefineFunction(std::string_view name, std::string_view re
 // decimal reading of the body's result text. The caller's stacks are sealed
 // off for the time of the call and come back exactly as they were. A bound
 // on calls, here or in the body, ends the caller's statement too: Step::End.
+template <bool Recording>
 Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     const std::string* body = m_userFunctions.Find(name);
     std::size_t bodyBytes = body ? body->size() : 0;
@@ -147,7 +142,7 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
-    EvaluateStatements(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
+    EvaluateNested(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
     m_notes.Rescan(scanned);
     if (m_bStatementFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
     if (m_notes.LeaveCall()) PlaceCallNotes();
@@ -163,7 +158,12 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     // The body's statement has ended already; the caller's ends now, with
     // the bound's message.
     if (m_line.abortingStatement) return EndWithMessage();
-    if (m_pRecorder) [[unlikely]] m_pRecorder->CallEnds();
+    if constexpr (Recording) m_pRecorder->CallEnds();
     PushValue(value);
     return Step::Next;
 }
+
+template Machine::Step Machine::HandleName<false>(Statement&);
+template Machine::Step Machine::HandleName<true>(Statement&);
+template Machine::Step Machine::CallFunction<false>(std::string_view, double);
+template Machine::Step Machine::CallFunction<true>(std::string_view, double);

@@ -50,17 +50,8 @@ double Machine::ParseNumber(std::string_view literal) {
     return ReadDecimal(literal);
 }
 
-// The test for a text that may stay unwritten comes first, so that a line
-// whose number will do does not pay for the writer's frame.
-void Machine::FormatResult(double value) {
-    m_sResult.clear();
-    if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) return;
-    WriteResult(value);
-}
-
 void Machine::WriteResult(double value) {
-    result_text::Append(m_sResult, value, m_nOutputMode, m_nFix,
-                        [this](double v) { return NotedInteger(v, BitsLimit); });
+    result_text::Append(m_sResult, value, m_nOutputMode, m_nFix, &Machine::NotedBitsInteger, this);
 }
 
 // Only the line's own last statement may go without its text: the texts of

@@ -16,27 +16,29 @@
 // ReduceGroup applies itself. Step::End when a user-function call ended the
 // statement. The assignment first, then the rest; which of the other codes
 // are operators the table says.
+template <bool Recording>
 Machine::Step Machine::ApplyOperator(OpCode code) {
     switch (code) {
         case '=':
-            if (m_pRecorder) [[unlikely]] m_pRecorder->Assign();
+            if constexpr (Recording) m_pRecorder->Assign();
             Assign(PopValue());
             return Step::Next;
         case op::Negate:  // every negative literal: in place, no call for it
-            if (m_pRecorder) [[unlikely]] m_pRecorder->Operator(code);
+            if constexpr (Recording) m_pRecorder->Operator(code);
             ChangeTopValue([](double x) { return -x; });
             return Step::Next;
         case op::Call:
-            return ApplyUnchained(code);
+            return ApplyUnchained<Recording>(code);
         default:
-            if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained(code);
-            ApplyFunction(code);
+            if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained<Recording>(code);
+            ApplyFunction<Recording>(code);
             return Step::Next;
     }
 }
 
+template <bool Recording>
 Machine::Step Machine::ApplyUnchained(OpCode code) {
-    if (m_pRecorder) [[unlikely]] m_pRecorder->Operator(code);
+    if constexpr (Recording) m_pRecorder->Operator(code);
     if (operators::TraitsOf(code).role == operators::Role::Assignment) {
         CompoundAssign(code, PopValue());
         return Step::Next;
@@ -73,40 +75,18 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
             return Step::Next;
         case op::Call: {
             double argument = PopValue();
-            return CallFunction(PopName(), argument);
+            return CallFunction<Recording>(PopName(), argument);
         }
         default:
-            ApplyFunction(code);
+            ApplyFunction<Recording>(code);
             return Step::Next;
     }
 }
 
-// After a binary operator no marker is pushed, so the parenthesised part
-// joins that operator's group. A step of the loop's own: its push goes into
-// the reserve (StackReserve). Returns whether it pushed the marker.
-bool Machine::OpenGroup() {
-    if (m_opStack.Count() && operators::IsBinary(m_opStack.Top())) return false;
-    m_opStack.PushIntoReserve(op::Stop);
-    return true;
-}
 
-// "=" makes the two-character operator of the operator before it, a
-// definition after ":", and an assignment otherwise; "fix=3" works like
-// "fix(3)". The two-character operator replaces the one-character one.
-Machine::Step Machine::HandleEquals(Statement& statement) {
-    if (statement.pos == 0) return Fail("'='", {}, FailText::Zero);
-    OpCode combined = operators::CodesOf(statement.text[statement.pos - 1]).pairCode;
-    if (combined == 0) {
-        if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
-        return Step::Next;
-    }
-    if (m_opStack.Count()) m_opStack.Pop();
-    if (combined == op::Define) {
-        std::string_view name = PopName();
-        const auto restLength = static_cast<std::size_t>(statement.length - statement.pos - 1);
-        std::string_view rest(statement.text + statement.pos + 1, restLength);
-        return DefineFunction(name, rest);
-    }
-    m_opStack.Push(combined);
-    return Step::Next;
-}
+
+// Both builds of the steps (see EvaluateStatements).
+template Machine::Step Machine::ApplyOperator<false>(OpCode);
+template Machine::Step Machine::ApplyOperator<true>(OpCode);
+template Machine::Step Machine::ApplyUnchained<false>(OpCode);
+template Machine::Step Machine::ApplyUnchained<true>(OpCode);

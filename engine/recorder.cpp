@@ -239,9 +239,16 @@ void Recorder::StatementValue() {
     if (mode == op::Hex || mode == op::Bin || mode == op::Chr) CheckInteger(m_lastResult, Machine::BitsLimit);
 }
 
-void Recorder::CheckFails() {
+// The failing value is the shadow's top when nothing was pushed since the
+// last hook; otherwise it was a constant pushed since, and the failure is
+// the line's own, in every row.
+void Recorder::CheckFailed() {
+    if (m_shadow.size() == m_machine.m_valueStack.Height() + 1) {
+        const std::uint32_t slot = m_shadow.back();
+        m_shadow.pop_back();
+        if (!IsConstant(slot)) Abandon("a value check fails for the recorded row");
+    }
     Sync();
-    if (!IsConstant(Pop())) Abandon("a value check fails for the recorded row");
 }
 
 // The caller's stack is back as it was before the call; the body's

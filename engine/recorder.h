@@ -1,5 +1,6 @@
 // The compiled form's recorder: told by the machine of each value operation
-// of a line before the machine performs it, it keeps a slot for every value
+// of a line before the machine performs it (the value check's failure just
+// after), it keeps a slot for every value
 // on the value stack (a shadow of the stack, by height) and writes each
 // operation into the program over those slots. Where a line does what no
 // program can replay (a command, a definition, a bound reached, a value
@@ -42,7 +43,7 @@ public:
     void Load(std::string_view name, bool lent);
     void LoadLastResult();
     void StatementValue();  // a statement's value taken off as its result
-    void CheckFails();      // the value check fails on the top value
+    void CheckFailed();     // after the value check failed and took the top value off
     void CallEnds();        // a user function's value is pushed
     void Abandon(std::string_view reason);
 

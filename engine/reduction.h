@@ -13,6 +13,7 @@
 // and the group markers, which apply nothing, are taken here; ApplyOperator
 // takes the rest, so where it is not inlined (the 32-bit build) the common
 // codes make no call.
+template <bool Recording>
 inline Machine::Step Machine::ReduceGroup() {
     for (;;) {
         OpCode code = m_opStack.PopOr(op::Err);
@@ -23,24 +24,28 @@ inline Machine::Step Machine::ReduceGroup() {
         }
         const operators::Traits traits = operators::OneCharacterTraits(code);
         if (traits.chain != operators::Chain::None) {
-            ApplyChained(traits, below);
-        } else if (ApplyOperator(code) == Step::End) {
+            ApplyChained<Recording>(traits, below);
+        } else if (ApplyOperator<Recording>(code) == Step::End) {
             return Step::End;
         }
         if (below == op::Stop) break;
     }
-    if (!CheckValue()) return EndWithMessage();
+    if (!CheckValue()) {
+        if constexpr (Recording) m_pRecorder->CheckFailed();
+        return EndWithMessage();
+    }
     if (m_opStack.Count()) m_opStack.Pop();
     return Step::Next;
 }
 
 // "+", "-", "*" or "/" (traits are its own), inverted when its chain's
 // inverse operator is below it.
+template <bool Recording>
 inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     const operators::Traits under = operators::OneCharacterTraits(below);
     bool inverted = under.chain == traits.chain && under.inverse;
     bool forward = traits.inverse == inverted;  // applies as "+" or "*"
-    if (m_pRecorder) [[unlikely]] m_pRecorder->Chained(traits.chain == operators::Chain::Sum, forward);
+    if constexpr (Recording) m_pRecorder->Chained(traits.chain == operators::Chain::Sum, forward);
     m_bOperandPushed = true;
     if (traits.chain == operators::Chain::Sum) {
         m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a + b : a - b; });

@@ -6,26 +6,13 @@
 
 #include "crmath.h"
 #include "machine.h"
+#include "read_back.h"
 #include "replay_kernels.h"
 #include "result_text.h"
 #include "value_rules.h"
 
 namespace program {
 
-namespace {
-// A user function's value: its body's result text read back. Zero and the
-// whole numbers the free format writes in full read back as themselves.
-double ReadBack(double value, std::int32_t outputMode, std::int32_t fix) {
-    if (outputMode == op::Dec && fix < 0) {
-        const double magnitude = std::fabs(value);
-        if (magnitude < 1e15 && std::floor(magnitude) == magnitude) return value;
-    }
-    thread_local std::string text;
-    text.clear();
-    result_text::Append(text, value, outputMode, fix, IntegerOf);
-    return ReadDecimal(text);
-}
-}  // namespace
 
 double Apply(const Instruction& instruction, double a, double b) {
     using namespace value_rules;
