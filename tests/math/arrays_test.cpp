@@ -238,7 +238,7 @@ TEST_P(ArraysReferenceTest, HardCasesAreCorrectlyRounded) {
     ExpectCorrectlyRounded(GetParam(), arguments);
 }
 
-const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[6], Entries[7], Entries[10]};  // sin, cos, exp, log, pow
+const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[2], Entries[6], Entries[7], Entries[10]};  // sin, cos, tan, exp, log, pow
 
 INSTANTIATE_TEST_SUITE_P(VectorEntries, ArraysReferenceTest, ::testing::ValuesIn(VectorEntries), EntryName);
 
