@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct Entry {
         return isSqrt ? std::sqrt(x) : mathcheck::Evaluate(function, {x, y});
     }
 };
+
+// Test names and messages show the entry's name.
+void PrintTo(const Entry& e, std::ostream* out) { *out << e.name; }
 
 #define UNARY_ENTRY(name, f) {name, MathFunction::f, crmath::arrays::f, nullptr}
 const Entry Entries[] = {
