@@ -194,6 +194,11 @@ TEST_P(ArraysTest, InPlaceAndShortOutput) {
         e.unary(x, x);
     }
     EXPECT_EQ(CountMismatches(e, mixed.x, mixed.y, x), 0);
+    if (e.binary) {
+        std::vector<double> y = mixed.y;
+        e.binary(mixed.x, y, y);
+        EXPECT_EQ(CountMismatches(e, mixed.x, mixed.y, y), 0) << "over the exponents";
+    }
 
     std::vector<double> out(5, 42.0);
     Evaluate(e, mixed.x, mixed.y, std::span<double>(out).first(3));
