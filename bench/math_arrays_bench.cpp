@@ -67,7 +67,7 @@ void GlibcPowLoop(std::span<const double> x, std::span<const double> y, std::spa
 const Function Functions[] = {
     VECTOR_UNARY(sin, Sin, -100, 100),
     VECTOR_UNARY(cos, Cos, -100, 100),
-    UNARY(tan, Tan, -100, 100),
+    VECTOR_UNARY(tan, Tan, -100, 100),
     UNARY(asin, Asin, -1, 1),
     UNARY(acos, Acos, -1, 1),
     UNARY(atan, Atan, -100, 100),

@@ -1,6 +1,7 @@
 #include "read_back.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "machine.h"
@@ -28,45 +29,85 @@ void ExactProduct(double a, double b, double& hi, double& lo) {
     lo = ((aHigh * bHigh - hi) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
 }
 
+// The binary exponent e of a positive finite double: 2^(e-1) <= value < 2^e.
+int BinaryExponent(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<int>(bits >> 52) - 1022;
+}
+
+// A whole number below 2^52 nearest to value (ties to even), without the
+// C library: adding 2^52 leaves no bits for a fraction.
+double NearestWhole(double value) {
+    constexpr double NoFractionBits = 0x1p52;
+    return value < NoFractionBits ? (value + NoFractionBits) - NoFractionBits : value;
+}
+
+// The double nearest to N / power, where N = hi + step, hi an even whole
+// number from 2^53 to 10^16 (a double) and step 1 or -1 (N is none). With
+// q = hi / power rounded, the remainder hi + step - q power is computed
+// from the exact product q power; the true quotient is within 1.5 units in
+// the last place of q, so it rounds to q or a neighbour of q, which the
+// remainder against half a unit of q, times power, tells. Near a half, or
+// where q is a power of two (a neighbour below is nearer), false.
+bool QuotientOfOddWhole(double hi, double step, double power, double& result) {
+    const double q = hi / power;
+    double productHigh, productLow;
+    ExactProduct(q, power, productHigh, productLow);
+    const double remainder = ((hi - productHigh) + step) - productLow;
+    const int exponent = BinaryExponent(q);
+    const double unit = std::ldexp(1.0, exponent - 53);
+    if (q == std::ldexp(0.5, exponent)) return false;
+    const double half = unit * power * 0.5;
+    const double margin = half * 0x1p-30;  // far above the remainder's rounding errors
+    if (std::fabs(remainder) < half - margin) result = q;
+    else if (remainder > half + margin && remainder < 3 * half - margin) result = q + unit;
+    else if (remainder < -half - margin && remainder > -3 * half + margin) result = q - unit;
+    else return false;
+    return true;
+}
+
 // The free format writes a value that is not a whole number of up to 15
 // digits with 16 significant digits: the decimal D = N 10^-p nearest to it,
 // 10^15 <= N < 10^16, which reads back as the double nearest to D. For
 // 10^-7 <= |value| < 10^16, p is at most 22, so 10^p is a double and
 // value 10^p is hi + lo exactly; N is that rounded to a whole number, and
 // when N is a double too, N / 10^p is one correctly rounded division:
-// the double nearest to D. A tie, or an N that is no double, is left to
-// the text (false).
+// the double nearest to D. A tie, or where the quotient's rounding is
+// too close to call, is left to the text (false).
 bool QuickFreeFormat(double value, double& result) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-7 && magnitude < 1e16)) return false;
-    int exponent;
-    std::frexp(magnitude, &exponent);
-    // 10^k <= magnitude < 10^(k+1) with k = 15 - p: a first guess, then checked.
-    int p = 15 - static_cast<int>(std::floor((exponent - 1) * 0.30102999566398120));
-    double hi = 0.0, lo = 0.0;
-    for (int tries = 0; tries < 3; ++tries) {
-        if (p < 0 || p > LargestExactPower) return false;
+    // 10^k <= magnitude < 10^(k+1), k = 15 - p: k is floor((e - 1) log10 2)
+    // or one more (78913 / 2^18 is log10 2 to within 2^-22, exact enough
+    // for these exponents).
+    const int exponent = BinaryExponent(magnitude);
+    int p = 15 - ((exponent - 1) * 78913 >> 18);
+    if (p < 0 || p > LargestExactPower) return false;
+    double hi, lo;
+    ExactProduct(magnitude, PowersOfTen[p], hi, lo);
+    if (hi > 1e16 || (hi == 1e16 && lo >= 0.0)) {
+        if (--p < 0) return false;
         ExactProduct(magnitude, PowersOfTen[p], hi, lo);
-        if (hi < 1e15 || (hi == 1e15 && lo < 0.0)) ++p;
-        else if (hi > 1e16 || (hi == 1e16 && lo >= 0.0)) --p;
-        else break;
     }
-    if (hi < 1e15 || hi > 1e16) return false;
-    double whole = std::nearbyint(hi);
+    if (hi < 1e15 || (hi == 1e15 && lo < 0.0) || hi > 1e16) return false;
+    double whole = NearestWhole(hi);
     const double fraction = (hi - whole) + lo;  // the sign of fraction - 1/2 is the exact one's
     if (fraction == 0.5 || fraction == -0.5) return false;
-    if (fraction > 0.5 || fraction < -0.5) {
-        // From 2^53 on, the whole number next to a double is none.
-        if (whole >= TwoTo53) return false;
-        whole += fraction > 0.5 ? 1.0 : -1.0;
+    const double step = fraction > 0.5 ? 1.0 : fraction < -0.5 ? -1.0 : 0.0;
+    if (step != 0.0 && whole >= TwoTo53) {
+        // N is odd: no double.
+        if (!QuotientOfOddWhole(whole, step, PowersOfTen[p], result)) return false;
+    } else {
+        whole += step;
+        if (whole >= 1e16) {
+            // Rounded up to the next power: 10^15 at one place fewer.
+            if (p == 0) return false;
+            whole = 1e15;
+            --p;
+        }
+        result = whole / PowersOfTen[p];
     }
-    if (whole >= 1e16) {
-        // Rounded up to the next power: 10^15 at one place fewer.
-        if (p == 0) return false;
-        whole = 1e15;
-        --p;
-    }
-    result = whole / PowersOfTen[p];
     if (value < 0.0) result = -result;
     return true;
 }

@@ -59,6 +59,7 @@ void PowLoop(const double* x, const double* y, double* out, std::size_t n) {
 struct ChosenArrays {
     Unary m_pSin = &ScalarLoop<crmath::Sin>;
     Unary m_pCos = &ScalarLoop<crmath::Cos>;
+    Unary m_pTan = &ScalarLoop<crmath::Tan>;
     Unary m_pExp = &ScalarLoop<crmath::Exp>;
     Unary m_pLog = &ScalarLoop<crmath::Log>;
     Binary m_pPow = &PowLoop;
@@ -74,8 +75,8 @@ VectorPath ChooseVectorPath() {
         if (std::strcmp(forced, "avx2") == 0 && path == VectorPath::Avx512) path = VectorPath::Avx2;
     }
 #if CRMATH_WITH_VECTOR_PATHS
-    if (path == VectorPath::Avx512) Chosen = {&avx512_path::Sin, &avx512_path::Cos, &avx512_path::Exp, &avx512_path::Log, &avx512_path::Pow};
-    if (path == VectorPath::Avx2) Chosen = {&avx2_path::Sin, &avx2_path::Cos, &avx2_path::Exp, &avx2_path::Log, &avx2_path::Pow};
+    if (path == VectorPath::Avx512) Chosen = {&avx512_path::Sin, &avx512_path::Cos, &avx512_path::Tan, &avx512_path::Exp, &avx512_path::Log, &avx512_path::Pow};
+    if (path == VectorPath::Avx2) Chosen = {&avx2_path::Sin, &avx2_path::Cos, &avx2_path::Tan, &avx2_path::Exp, &avx2_path::Log, &avx2_path::Pow};
 #endif
     return path;
 }
@@ -94,7 +95,6 @@ namespace arrays {
     void f(std::span<const double> x, std::span<double> out) {          \
         ScalarLoop<crmath::f>(x.data(), out.data(), Count(x, out));     \
     }
-CRMATH_LOOP(Tan)
 CRMATH_LOOP(Asin)
 CRMATH_LOOP(Acos)
 CRMATH_LOOP(Atan)
@@ -103,6 +103,7 @@ CRMATH_LOOP(Log10)
 
 void Sin(std::span<const double> x, std::span<double> out) { Chosen.m_pSin(x.data(), out.data(), Count(x, out)); }
 void Cos(std::span<const double> x, std::span<double> out) { Chosen.m_pCos(x.data(), out.data(), Count(x, out)); }
+void Tan(std::span<const double> x, std::span<double> out) { Chosen.m_pTan(x.data(), out.data(), Count(x, out)); }
 void Exp(std::span<const double> x, std::span<double> out) { Chosen.m_pExp(x.data(), out.data(), Count(x, out)); }
 void Log(std::span<const double> x, std::span<double> out) { Chosen.m_pLog(x.data(), out.data(), Count(x, out)); }
 

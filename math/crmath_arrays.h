@@ -5,11 +5,11 @@
 // overlap them otherwise.
 //
 // Every result is the very double crmath.h's function returns for that
-// argument: Sin, Cos, Exp, Log and Pow evaluate several arguments at once where the
-// processor has AVX2 or AVX-512F with FMA, lane by lane as the scalar
-// functions do (the lanes they cannot decide are finished by them), and
-// the others loop over the scalar functions. Sqrt is the IEEE square root,
-// correctly rounded as the others are.
+// argument: Sin, Cos, Tan, Exp, Log and Pow evaluate several arguments at
+// once where the processor has AVX2 or AVX-512F with FMA, lane by lane as
+// the scalar functions do (the lanes they cannot decide are finished by
+// them), and the others loop over the scalar functions. Sqrt is the IEEE
+// square root, correctly rounded as the others are.
 #pragma once
 
 #include <span>

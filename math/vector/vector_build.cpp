@@ -13,6 +13,7 @@
 #include "vector/over_arrays.h"
 #include "vector/pow_lanes.h"
 #include "vector/sin_cos_lanes.h"
+#include "vector/tan_lanes.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -20,6 +21,8 @@ inline namespace CRMATH_PATH {
 void Sin(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Sin, fma_path::Sin>(x, out, n); }
 
 void Cos(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Cos, fma_path::Cos>(x, out, n); }
+
+void Tan(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Tan, fma_path::Tan>(x, out, n); }
 
 void Exp(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Exp, fma_path::Exp>(x, out, n); }
 

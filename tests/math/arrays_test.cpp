@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct Entry {
         return isSqrt ? std::sqrt(x) : mathcheck::Evaluate(function, {x, y});
     }
 };
+
+// Test names and messages show the entry's name.
+void PrintTo(const Entry& e, std::ostream* out) { *out << e.name; }
 
 #define UNARY_ENTRY(name, f) {name, MathFunction::f, crmath::arrays::f, nullptr}
 const Entry Entries[] = {
@@ -190,6 +194,11 @@ TEST_P(ArraysTest, InPlaceAndShortOutput) {
         e.unary(x, x);
     }
     EXPECT_EQ(CountMismatches(e, mixed.x, mixed.y, x), 0);
+    if (e.binary) {
+        std::vector<double> y = mixed.y;
+        e.binary(mixed.x, y, y);
+        EXPECT_EQ(CountMismatches(e, mixed.x, mixed.y, y), 0) << "over the exponents";
+    }
 
     std::vector<double> out(5, 42.0);
     Evaluate(e, mixed.x, mixed.y, std::span<double>(out).first(3));
@@ -238,7 +247,7 @@ TEST_P(ArraysReferenceTest, HardCasesAreCorrectlyRounded) {
     ExpectCorrectlyRounded(GetParam(), arguments);
 }
 
-const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[6], Entries[7], Entries[10]};  // sin, cos, exp, log, pow
+const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[2], Entries[6], Entries[7], Entries[10]};  // sin, cos, tan, exp, log, pow
 
 INSTANTIATE_TEST_SUITE_P(VectorEntries, ArraysReferenceTest, ::testing::ValuesIn(VectorEntries), EntryName);
 

@@ -5,7 +5,8 @@
 # compiler contracts by default) without -ffp-contract=off, the portable
 # build of the fast paths holds no fused operation; and where doubles would
 # be evaluated in x87 registers (FLT_EVAL_METHOD 2), the sources refuse to
-# compile.
+# compile. The vector builds form no fused operation beyond their own
+# when contraction is allowed.
 #
 #   tests/math/fp_mode_check.sh COMPILER
 set -uo pipefail
@@ -34,6 +35,32 @@ for level in -O2 -O3; do
         failed=1
       fi
     done
+  done
+done
+
+# The vector builds (math/vector/): fused operations are theirs by
+# intrinsics, so the check is that contraction allowed on the command line
+# forms none more than contraction off, at -O2 and -O3.
+fused_count() {  # flags...
+  if ! "$compiler" -std=c++20 "$@" -DCRMATH_FMA_PATH=1 -DCRMATH_WITH_FMA_PATH=1 -DCRMATH_VECTOR_PATH=check_path \
+      -I"$root/math" -c "$root/math/vector/vector_build.cpp" -o "$work/vector.o"; then
+    echo "compile-error"
+    return
+  fi
+  objdump -d "$work/vector.o" | grep -cE '\svfn?m(add|sub)'
+}
+for level in -O2 -O3; do
+  for isa in "-mavx2 -mfma" "-mavx512f -mfma"; do
+    read -r -a isa_flags <<<"$isa"
+    off=$(fused_count "$level" "${isa_flags[@]}" -ffp-contract=off)
+    fast=$(fused_count "$level" "${isa_flags[@]}" -ffp-contract=fast)
+    if [ "$off" = compile-error ] || [ "$fast" = compile-error ]; then
+      echo "FAIL vector_build.cpp ($isa, $level) does not compile"
+      failed=1
+    elif [ "$off" != "$fast" ]; then
+      echo "FAIL vector_build.cpp ($isa, $level): $fast fused operations with contraction allowed, $off without"
+      failed=1
+    fi
   done
 done
 
