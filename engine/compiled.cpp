@@ -128,12 +128,12 @@ std::size_t RunPart(const CompiledProgram& compiled, std::span<const double* con
             for (std::size_t row = block; row < block + count; ++row) engineRow(row);
             continue;
         }
-        workspace->Run(columns, block, count, out.notes != nullptr);
+        workspace->Run(columns, block, count, out.notes != nullptr, out.values ? out.values + block : nullptr);
         const std::uint8_t* bad = workspace->Bad();
         const double* result = workspace->Value(program.lastResult);
         if (out.values && !out.texts && !out.messages && !out.notes) {
             // The common call: values and flags only.
-            std::copy(result, result + count, out.values + block);
+            if (result != out.values + block) std::copy(result, result + count, out.values + block);
             if (out.failed) std::fill(out.failed + block, out.failed + block + count, std::uint8_t{program.failed});
             if (!workspace->AnyBad()) continue;
             for (std::size_t i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "crmath.h"
+#include "crmath_arrays.h"
 #include "machine.h"
 #include "read_back.h"
 #include "replay_kernels.h"
@@ -63,20 +64,71 @@ namespace {
 // Whether a value made an integer wraps, as the machine's note tells.
 bool Wraps(double value, double limit) { return !(value > -value_rules::SignedLimit - 1.0 && value < limit); }
 
-// The instructions the vector builds take; every other one goes element by
-// element through Apply.
-bool RunKernel(const Kernels& kernels, const program::Instruction& instruction, const double* a, const double* b,
+// An angle in the unit aux, in place, into radians or out of them.
+void ToRadiansInPlace(std::int32_t unit, const double* a, double* out, std::size_t n) {
+    for (std::size_t r = 0; r < n; ++r) out[r] = value_rules::ToRadians(unit, a[r]);
+}
+void FromRadiansInPlace(std::int32_t unit, double* out, std::size_t n) {
+    if (unit == op::Rad) return;
+    for (std::size_t r = 0; r < n; ++r) out[r] = value_rules::FromRadians(unit, out[r]);
+}
+
+// A function of the math library over the block: its entry over arrays,
+// with the angle unit's conversion before or after it as Apply has it.
+using ArrayEntry = void (*)(std::span<const double>, std::span<double>);
+void RunFunction(ArrayEntry entry, const double* a, double* out, std::size_t n) {
+    entry(std::span<const double>(a, n), std::span<double>(out, n));
+}
+void RunAngleFunction(ArrayEntry entry, std::int32_t unit, const double* a, double* out, std::size_t n) {
+    if (unit == op::Rad) {
+        RunFunction(entry, a, out, n);
+        return;
+    }
+    ToRadiansInPlace(unit, a, out, n);
+    RunFunction(entry, out, out, n);
+}
+void RunInverseAngleFunction(ArrayEntry entry, std::int32_t unit, const double* a, double* out, std::size_t n) {
+    RunFunction(entry, a, out, n);
+    FromRadiansInPlace(unit, out, n);
+}
+
+// How an instruction's block went: its loop checked the results too, and
+// found all ordinary or not; or the results are still to be checked.
+enum class Ran { Ordinary, NotAllOrdinary, Unchecked };
+Ran Checked(bool anyUnordinary) { return anyUnordinary ? Ran::NotAllOrdinary : Ran::Ordinary; }
+
+// The instructions the vector builds or the math library's entries over
+// arrays take; every other one goes element by element through Apply.
+Ran RunKernel(const Kernels& kernels, const program::Instruction& instruction, const double* a, const double* b,
                double* out, std::size_t n) {
+    const std::int32_t aux = instruction.aux;
     switch (instruction.operation) {
-        case Operation::Add: kernels.add(a, b, out, n); return true;
-        case Operation::Subtract: kernels.subtract(a, b, out, n); return true;
-        case Operation::Multiply: kernels.multiply(a, b, out, n); return true;
-        case Operation::Divide: kernels.divide(a, b, out, n); return true;
-        case Operation::Sqrt: kernels.sqrt(a, out, n); return true;
-        case Operation::Negate: kernels.negate(a, out, n); return true;
-        case Operation::Abs: kernels.abs(a, out, n); return true;
-        case Operation::Sqr: kernels.square(a, out, n); return true;
-        default: return false;
+        case Operation::Sin: RunAngleFunction(crmath::arrays::Sin, aux, a, out, n); return Ran::Unchecked;
+        case Operation::Cos: RunAngleFunction(crmath::arrays::Cos, aux, a, out, n); return Ran::Unchecked;
+        case Operation::Tan: RunAngleFunction(crmath::arrays::Tan, aux, a, out, n); return Ran::Unchecked;
+        case Operation::Asin: RunInverseAngleFunction(crmath::arrays::Asin, aux, a, out, n); return Ran::Unchecked;
+        case Operation::Acos: RunInverseAngleFunction(crmath::arrays::Acos, aux, a, out, n); return Ran::Unchecked;
+        case Operation::Atan: RunInverseAngleFunction(crmath::arrays::Atan, aux, a, out, n); return Ran::Unchecked;
+        case Operation::Exp: RunFunction(crmath::arrays::Exp, a, out, n); return Ran::Unchecked;
+        case Operation::Log: RunFunction(crmath::arrays::Log, a, out, n); return Ran::Unchecked;
+        case Operation::Log10: RunFunction(crmath::arrays::Log10, a, out, n); return Ran::Unchecked;
+        case Operation::Pow:
+            crmath::arrays::Pow(std::span<const double>(a, n), std::span<const double>(b, n), std::span<double>(out, n));
+            return Ran::Unchecked;
+        case Operation::ReadBack:
+            for (std::size_t r = 0; r < n; ++r) out[r] = ReadBack(a[r], aux, instruction.fix);
+            return Ran::Unchecked;
+        case Operation::Add: return Checked(kernels.add(a, b, out, n));
+        case Operation::Subtract: return Checked(kernels.subtract(a, b, out, n));
+        case Operation::Multiply: return Checked(kernels.multiply(a, b, out, n));
+        case Operation::Divide: return Checked(kernels.divide(a, b, out, n));
+        case Operation::Sqrt: return Checked(kernels.sqrt(a, out, n));
+        case Operation::Negate: return Checked(kernels.negate(a, out, n));
+        case Operation::Abs: return Checked(kernels.abs(a, out, n));
+        case Operation::Sqr: return Checked(kernels.square(a, out, n));
+        default:
+            for (std::size_t r = 0; r < n; ++r) out[r] = program::Apply(instruction, a[r], b[r]);
+            return Ran::Unchecked;
     }
 }
 }  // namespace
@@ -105,7 +157,8 @@ Workspace::Workspace(const program::Program& program)
     for (const program::Instruction& instruction : program.code) m_resultBlocks.push_back(const_cast<double*>(m_data[instruction.out]));
 }
 
-void Workspace::Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks) {
+void Workspace::Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks,
+                    double* resultInto) {
     const Kernels& kernels = ChosenKernels();
     if (m_anyBad) std::fill(m_bad.begin(), m_bad.end(), std::uint8_t{0});
     m_anyBad = false;
@@ -126,10 +179,18 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
         const double* a = m_data[instruction.a];
         const double* b = m_data[instruction.b];
         double* out = m_resultBlocks[i];
-        if (!RunKernel(kernels, instruction, a, b, out, count)) {
-            for (std::size_t r = 0; r < count; ++r) out[r] = program::Apply(instruction, a[r], b[r]);
+        if (i + 1 == m_program.code.size() && resultInto && instruction.out == m_program.lastResult) {
+            out = resultInto;
+            m_data[instruction.out] = out;
         }
-        checkValues(out);
+        switch (RunKernel(kernels, instruction, a, b, out, count)) {
+            case Ran::Ordinary: break;
+            case Ran::NotAllOrdinary:
+                kernels.markUnordinary(out, m_bad.data(), count);
+                m_anyBad = true;
+                break;
+            case Ran::Unchecked: checkValues(out); break;
+        }
     }
     if (!integerChecks) return;
     for (const program::IntegerCheck& check : m_program.integerChecks) {

@@ -26,7 +26,10 @@ public:
     // engine, and Value(slot)[i] is a slot's value in that row. With
     // integerChecks, a row is bad too where an integer wraps, or wrapped in
     // the recorded row: the note names the value.
-    void Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks);
+    // A non-null resultInto (count values) takes the last result where the
+    // last instruction makes it, in place of the workspace's block.
+    void Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks,
+             double* resultInto = nullptr);
     const std::uint8_t* Bad() const { return m_bad.data(); }
     bool AnyBad() const { return m_anyBad; }
     const double* Value(std::uint32_t slot) const { return m_data[slot]; }

@@ -11,15 +11,17 @@
 
 namespace replay {
 
+// Each operation's loop returns whether any result is a NaN or the missing
+// value, as the value check asks, in the same pass.
 struct Kernels {
-    void (*add)(const double* a, const double* b, double* out, std::size_t n);
-    void (*subtract)(const double* a, const double* b, double* out, std::size_t n);
-    void (*multiply)(const double* a, const double* b, double* out, std::size_t n);
-    void (*divide)(const double* a, const double* b, double* out, std::size_t n);
-    void (*sqrt)(const double* a, double* out, std::size_t n);
-    void (*negate)(const double* a, double* out, std::size_t n);
-    void (*abs)(const double* a, double* out, std::size_t n);
-    void (*square)(const double* a, double* out, std::size_t n);
+    bool (*add)(const double* a, const double* b, double* out, std::size_t n);
+    bool (*subtract)(const double* a, const double* b, double* out, std::size_t n);
+    bool (*multiply)(const double* a, const double* b, double* out, std::size_t n);
+    bool (*divide)(const double* a, const double* b, double* out, std::size_t n);
+    bool (*sqrt)(const double* a, double* out, std::size_t n);
+    bool (*negate)(const double* a, double* out, std::size_t n);
+    bool (*abs)(const double* a, double* out, std::size_t n);
+    bool (*square)(const double* a, double* out, std::size_t n);
     // Whether a value is a NaN or the missing value; bad[i] is set where
     // values[i] is.
     bool (*anyUnordinary)(const double* values, std::size_t n);
