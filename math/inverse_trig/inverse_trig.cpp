@@ -60,6 +60,10 @@ double Atan(double x) {
         }
         return accurate::Atan(x);
     }
+    if (a > 1 && a < detail::AtanAboveOneTableLimit) {  // the common case, its bound a constant
+        if (AtanAboveOneRounds(a, result)) return WithSign(result, x);
+        return accurate::Atan(x);
+    }
     BoundedValue v = a <= 1 ? AtanOfAtMostOne(a) : AtanOfAboveOne(a);
     if (RoundAngle(v, result)) return WithSign(result, x);
     return accurate::Atan(x);
