@@ -146,13 +146,18 @@ inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
 // be the result at its final scale.
 constexpr double RoundingTestMargin = 0x1p-50;
 
-inline bool RoundsSafely(double hi, double lo, double maxError, double& result) {
-    double e = maxError + RoundingTestMargin * (std::fabs(lo) + maxError);
+// The test with the offset e given: for callers with constant bounds on
+// |lo| and maxError, whose e is then a constant too.
+inline bool RoundsWithOffset(double hi, double lo, double e, double& result) {
     double low = hi + (lo - e);
     double high = hi + (lo + e);
     if (low != high) return false;
     result = low;
     return true;
+}
+
+inline bool RoundsSafely(double hi, double lo, double maxError, double& result) {
+    return RoundsWithOffset(hi, lo, maxError + RoundingTestMargin * (std::fabs(lo) + maxError), result);
 }
 
 // Cheaper variants of the operations above where more is known of the

@@ -24,8 +24,9 @@
 // The combination errs as the logarithm's (log_core.h), each term scaled
 // by K: e Log10Of2Hi + the table's high part is exact (multiples of 2^-43
 // below 2^9); the FastTwoSum with K log1p(t) is exact (|head| >= 0.14 > |K
-// t| unless e = 0, and then |head| >= 2^-9 K > 1.99 K |t| unless head =
-// 0); the table's low part, within 2^-97, is 2^-85.8 relative to |log10 x|
+// t| unless e = 0; then head is 0 or within 2^-44 of K log(1/inverse),
+// which is at least 1.99 K |t| and 2^-9 K (log_core.h), so above K log1p(t));
+// the table's low part, within 2^-97, is 2^-85.8 relative to |log10 x|
 // >= 2^-10 K where e = 0 and the entry is not zero; the three rounded low
 // sums, below 2^-32.8 of |log10 x|, 2^-85.7 each; Log10Of2Lo's product
 // rounds by 2^-97 |e| and Log10Of2Hi + Log10Of2Lo misses log10 2 by 2^-98

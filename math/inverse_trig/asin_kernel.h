@@ -135,7 +135,13 @@ struct AsinTerms {
 // asin(15/16) < 1.2533: below AcosOtherError, a constant.
 constexpr double AcosOtherError = AsinOtherError * 1.2533 + 0x1p-101;
 
-[[gnu::always_inline]] inline BoundedValue HalfPiMinusAsin(AsinTablePoint p, double x) {
+// The sum, normalised, and the tail its bound takes.
+struct AcosSum {
+    DoubleDouble v;
+    double tail;
+};
+
+[[gnu::always_inline]] inline AcosSum HalfPiMinusAsin(AsinTablePoint p, double x) {
     using binary64::FlipSign;
     std::uint64_t sign = binary64::SignOf(x);
     const double* row = p.row;
@@ -144,7 +150,12 @@ constexpr double AcosOtherError = AsinOtherError * 1.2533 + 0x1p-101;
     DoubleDouble sum = FastTwoSum(base.hi, -FlipSign(t.product, sign));
     double asinLow = (t.productLo + row[1]) + t.tail;
     DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + base.lo) + trig::HalfPi.lo) - FlipSign(asinLow, sign));
-    return {v, AsinTailError * std::fabs(t.tail) + AcosOtherError};
+    return {v, t.tail};
+}
+
+// z's table point, for 0 <= z <= AsinTableLimit.
+[[gnu::always_inline]] inline AsinTablePoint TablePointUpToLimit(double z) {
+    return z <= 0.5 ? CoarseTablePoint(z) : RegionTablePoint(z);
 }
 
 }  // namespace detail
@@ -167,8 +178,24 @@ static_assert(trig::AsinRegions == 4, "AsinTableLimit is 1 - 2^-AsinRegions");
 
 // acos(x) = pi/2 - asin(x) for |x| <= AsinTableLimit, with its error bound.
 [[gnu::always_inline]] inline BoundedValue AcosKernelUpToTableLimit(double x) {
-    double a = std::fabs(x);
-    return detail::HalfPiMinusAsin(a <= 0.5 ? detail::CoarseTablePoint(a) : detail::RegionTablePoint(a), x);
+    using namespace detail;
+    AcosSum s = HalfPiMinusAsin(TablePointUpToLimit(std::fabs(x)), x);
+    return {s.v, AsinTailError * std::fabs(s.tail) + AcosOtherError};
+}
+
+// The same, rounded to the nearest double when the rounding test decides
+// it; false otherwise. The result is normalised and below pi - acos(15/16)
+// < 2.8, so the test's offset (RoundsWithOffset) is the bound times
+// 1 + 2^-49 (the margin, and the rounding of the offset's own fused sum)
+// plus RoundingTestMargin 2^-53 2.8: formed from the tail, beside the
+// sums rather than after them.
+[[gnu::always_inline]] inline bool AcosUpToTableLimitRounds(double x, double& result) {
+    using namespace detail;
+    constexpr double Scale = 1 + 2 * RoundingTestMargin;
+    constexpr double Constant = AcosOtherError * Scale + RoundingTestMargin * 0x1p-53 * 2.8;
+    AcosSum s = HalfPiMinusAsin(TablePointUpToLimit(std::fabs(x)), x);
+    double offset = MultiplyAdd(AsinTailError * Scale, std::fabs(s.tail), Constant);
+    return RoundsWithOffset(s.v.hi, s.v.lo, offset, result);
 }
 
 // sqrt(h) for an exact h >= 0, within 7u^2 relatively.

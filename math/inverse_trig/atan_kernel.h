@@ -136,9 +136,13 @@ constexpr double AtanAboveOneTableLimit = 0x1p8;
 // |t|^3 with |t| <= 2^-8 (1 + 2^-50) and 2^-83 of |sum.hi| < pi/2, at
 // most 2^-74.2 of atan x >= pi/4, which the rounding test seldom needs
 // tighter; so no bound is formed at run time.
+// The result is normalised, |lo| <= 2^-53 |hi| < 2^-53 1.5708, so the
+// rounding test's offset is a constant too (RoundsWithOffset).
 constexpr double AtanAboveOneTableError = CorrectionAtEstimate * 0x1.0001p-24 + AtanOtherError * 1.5708;
+constexpr double AtanAboveOneTableOffset =
+    AtanAboveOneTableError + RoundingTestMargin * (0x1p-53 * 1.5708 + AtanAboveOneTableError);
 
-inline BoundedValue AtanByTableAboveOne(double x) {
+inline DoubleDouble AtanByTableAboveOne(double x) {
     // The exponent less its bias, and the top 6 of the 52 fraction bits
     // (bits 46 to 51), x's step in its binade.
     constexpr int StepShift = binary64::FractionBits - 6;
@@ -163,7 +167,7 @@ inline BoundedValue AtanByTableAboveOne(double x) {
         u = DivideByReciprocal({numerator, 0.0}, FastTwoSum(s.hi, s.lo + p.lo), reciprocal);
     }
     const DoubleDouble& base = trig::AtanAboveOneTable[e * trig::AtanBinadePoints + m];
-    return {PlusAtanOfSmall(base, u, estimate, CorrectionAtEstimate).v, AtanAboveOneTableError};
+    return PlusAtanOfSmall(base, u, estimate, CorrectionAtEstimate).v;
 }
 
 }  // namespace detail
@@ -171,11 +175,19 @@ inline BoundedValue AtanByTableAboveOne(double x) {
 // atan y for 0 <= y <= 1, with its error bound; at most 2^-67.1 of it.
 inline BoundedValue AtanOfAtMostOne(double y) { return detail::AtanKernel(y); }
 
+// atan y for 1 < y < 2^8, rounded to the nearest double when the rounding
+// test decides it; false otherwise.
+inline bool AtanAboveOneRounds(double y, double& result) {
+    using namespace detail;
+    DoubleDouble v = AtanByTableAboveOne(y);
+    return RoundsWithOffset(v.hi, v.lo, AtanAboveOneTableOffset, result);
+}
+
 // atan y for 1 < y <= 2^60 (1/y must be a normal double-double quotient),
 // with its error bound; at most 2^-73.5 of it.
 inline BoundedValue AtanOfAboveOne(double y) {
     using namespace detail;
-    if (y < AtanAboveOneTableLimit) return AtanByTableAboveOne(y);
+    if (y < AtanAboveOneTableLimit) return {AtanByTableAboveOne(y), AtanAboveOneTableError};
     BoundedValue t = PlusAtanOfQuotient({0.0, 0.0}, 1.0, {y, 0.0}, 1.0 / y);
     return {SubtractSmaller(trig::HalfPi, t.v), t.error + HalfPiMinusAtanError};
 }

@@ -60,6 +60,10 @@ double Atan(double x) {
         }
         return accurate::Atan(x);
     }
+    if (a > 1 && a < detail::AtanAboveOneTableLimit) {  // the common case, its bound a constant
+        if (AtanAboveOneRounds(a, result)) return WithSign(result, x);
+        return accurate::Atan(x);
+    }
     BoundedValue v = a <= 1 ? AtanOfAtMostOne(a) : AtanOfAboveOne(a);
     if (RoundAngle(v, result)) return WithSign(result, x);
     return accurate::Atan(x);
@@ -95,6 +99,7 @@ double Acos(double x) {
     if (a > 1) return std::numeric_limits<double>::quiet_NaN();
     if (x == 1) return 0.0;
     BoundedValue v;
+    double result;
     if (a <= AsinTableLimit) {
         // pi/2 - asin x, at least acos(15/16) > 0.35. Tiny x makes tiny
         // products whose underflow errors (2^-1074) vanish against it. The
@@ -104,7 +109,7 @@ double Acos(double x) {
         // more (the sum's two roundings of low parts below 2^-51, and the
         // constant's).
         if constexpr (Fused) {
-            v = AcosKernelUpToTableLimit(x);
+            return AcosUpToTableLimitRounds(x, result) ? result : accurate::Acos(x);
         } else {
             BoundedValue s = a <= 0.5 ? AsinKernel({a, 0.0}) : AsinKernelUpToTableLimit(a);
             DoubleDouble asin = {binary64::FlipSign(s.v.hi, SignOf(x)), binary64::FlipSign(s.v.lo, SignOf(x))};
@@ -115,7 +120,6 @@ double Acos(double x) {
         v = AcosAboveHalf(a);
         if (x < 0) v = {SubtractSmaller(trig::Pi, v.v), v.error + PiMinusError};
     }
-    double result;
     if (RoundAngle(v, result)) return result;
     return accurate::Acos(x);
 }
