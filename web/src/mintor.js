@@ -41,6 +41,9 @@ class Module {
     this.refresh();
     this.exports._initialize();
     this.outcome = this.exports.mintor_outcome();
+    this.capacity = 0;
+    this.pointer = 0;
+    this.pairs = false;
     this.kindNames = [];
     this.refresh();
   }
@@ -53,15 +56,21 @@ class Module {
     this.doubles = new Float64Array(this.memory.buffer);
   }
 
-  // Writes text's Latin-1 bytes into the buffer; returns their count and
-  // whether a character was a surrogate pair (one byte for two indices).
+  // Writes text's Latin-1 bytes into the buffer from offset on; returns
+  // their count. pairs tells whether a character was a surrogate pair (one
+  // byte for two indices of the text).
   put(text, offset = 0) {
-    const pointer = this.exports.mintor_buffer(offset + text.length);
-    if (pointer === 0) throw new RangeError('mintor: the line does not fit into memory');
+    const needed = offset + text.length;
+    if (needed > this.capacity) {
+      this.pointer = this.exports.mintor_buffer(needed);
+      if (this.pointer === 0) throw new RangeError('mintor: the line does not fit into memory');
+      this.capacity = needed;
+    }
     this.refresh();
+    this.pairs = false;
     const bytes = this.bytes;
-    let at = pointer + offset;
-    let pairs = false;
+    const start = this.pointer + offset;
+    let at = start;
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
       if (code <= 0xff) {
@@ -72,20 +81,20 @@ class Module {
         const next = text.charCodeAt(i + 1);
         if (next >= 0xdc00 && next < 0xe000) {
           i++;
-          pairs = true;
+          this.pairs = true;
         }
       }
       bytes[at++] = SUBSTITUTE;
     }
-    this.pointer = pointer;
-    return { length: at - pointer - offset, pairs };
+    return at - start;
   }
 
   // The Latin-1 text at pointer, a character a byte.
   text(pointer, length) {
     const bytes = this.bytes;
+    if (length === 0) return '';
     if (length <= 4096) return String.fromCharCode.apply(null, bytes.subarray(pointer, pointer + length));
-    let parts = [];
+    const parts = [];
     for (let i = 0; i < length; i += 4096) {
       parts.push(String.fromCharCode.apply(null, bytes.subarray(pointer + i, pointer + Math.min(length, i + 4096))));
     }
@@ -108,8 +117,9 @@ class Module {
     return name;
   }
 
-  // The outcome of the last evaluation, from the module's record.
-  read(line, pairs) {
+  // The outcome of the last evaluation of line, from the module's record.
+  read(line) {
+    const pairs = this.pairs;
     this.refresh();
     const w = this.outcome >>> 2;
     const words = this.words;
@@ -123,7 +133,7 @@ class Module {
       notes.push({ kind: this.kindName(words[n]), at: pairs ? indexOfByte(line, at) : at,
                    text: this.text(words[n + 2], words[n + 3]) });
     }
-    const outcome = {
+    return {
       text,
       value,
       failed: words[w + 4] !== 0,
@@ -132,7 +142,6 @@ class Module {
       notesNotKept: words[w + 7],
       result: this.doubles[(this.outcome + 40) >>> 3],
     };
-    return outcome;
   }
 }
 
@@ -179,20 +188,20 @@ class Calculator {
 
   evaluate(line) {
     const m = this.module;
-    const { length, pairs } = m.put(String(line));
-    m.exports.mintor_evaluate(this.handle, length);
-    return m.read(line, pairs);
+    const text = String(line);
+    m.exports.mintor_evaluate(this.handle, m.put(text));
+    return m.read(text);
   }
 
   reset() {
+    this.module.pairs = false;
     this.module.exports.mintor_reset(this.handle);
-    return this.module.read('', false);
+    return this.module.read('');
   }
 
   peek(line) {
     const m = this.module;
-    const { length } = m.put(String(line));
-    m.exports.mintor_peek(this.handle, length);
+    m.exports.mintor_peek(this.handle, m.put(String(line)));
     return m.recordText();
   }
 
@@ -260,7 +269,7 @@ export async function evaluateColumns(formula, columns, options = {}) {
     let offset = 0;
     const lengths = [];
     for (const text of texts) {
-      const { length } = m.put(text, offset);
+      const length = m.put(text, offset);
       lengths.push(length);
       offset += length;
     }
