@@ -207,6 +207,23 @@ def check_logs(page, origin):
             assert url.startswith(origin), f"a request to {url}"
 
 
+def check_policy(page):
+    """The page's Content-Security-Policy refuses inline scripts and
+    requests to other hosts (both leave an error in the browser's log, so
+    this check comes after the log's)."""
+    policy = page.driver.execute_script(
+        "return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+    assert "'unsafe-eval'" not in policy and "'unsafe-inline'" not in policy, policy
+    refused = page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const script = document.createElement('script');
+        script.textContent = 'window.inlineRan = true';
+        document.head.append(script);
+        fetch('http://example.com/').then(() => done('fetched'), () => done(window.inlineRan ? 'ran' : 'refused'));""")
+    assert refused == "refused", refused
+    assert answer(page.enter("2*3+4")) == "10"
+
+
 def main():
     server, origin = serve(sys.argv[1])
     driver = browser()
@@ -223,16 +240,17 @@ def main():
             except Exception:  # noqa: BLE001  (every check's failure is reported)
                 failed += 1
                 print(f"FAILED {check.__name__}\n{traceback.format_exc()}")
-        try:
-            check_logs(page, origin)
-            print("ok check_logs")
-        except Exception:  # noqa: BLE001
-            failed += 1
-            print(f"FAILED check_logs\n{traceback.format_exc()}")
+        for check in (check_logs, check_policy):
+            try:
+                check(page, origin) if check is check_logs else check(page)
+                print(f"ok {check.__name__}")
+            except Exception:  # noqa: BLE001
+                failed += 1
+                print(f"FAILED {check.__name__}\n{traceback.format_exc()}")
     finally:
         driver.quit()
         server.shutdown()
-    total = len(checks) + 1
+    total = len(checks) + 2
     print(f"{total - failed} passed, {failed} failed")
     return 1 if failed else 0
 

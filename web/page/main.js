@@ -13,8 +13,13 @@ const calc = createWorkerCalculator();
 const history = new History();
 let names = [];
 
-// "FIX = -1    RAD    DEC" as the modes it names.
+let shownStatus = '';
+
+// "FIX = -1    RAD    DEC" as the modes it names; only a change is shown
+// (and announced).
 function showModes(status) {
+  if (status === shownStatus) return;
+  shownStatus = status;
   const [fixPart = '', angle = '', output = ''] = status.split(/\s{2,}/);
   const fix = Number(fixPart.replace(/^FIX\s*=\s*/, ''));
   const modes = $('modes');
