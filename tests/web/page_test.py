@@ -61,10 +61,15 @@ class Page:
     def entries(self):
         return self.driver.find_elements(By.CSS_SELECTOR, "#log .entry")
 
-    def enter(self, line):
-        """Types line and Enter; returns the line's entry in the log."""
+    def enter(self, line, pasted=False):
+        """Types line (or pastes it: a tab would move on) and Enter; returns
+        the line's entry in the log."""
         count = len(self.entries())
-        self.input.send_keys(line + Keys.ENTER)
+        if pasted:
+            self.driver.execute_script("""
+                arguments[0].value = arguments[1];
+                arguments[0].dispatchEvent(new Event('input'));""", self.input, line)
+        self.input.send_keys(Keys.ENTER if pasted else line + Keys.ENTER)
         self.wait(lambda d: len(self.entries()) > count)
         return self.entries()[-1]
 
@@ -105,12 +110,14 @@ def marker_offset(page, entry, note):
 
 
 def check_note_markers(page):
-    for line, kind, at in [("2*", "missing-operand", 2), ("(1+2))*3", "unmatched-close", 5)]:
-        entry = page.enter(line)
+    for line, kind, at in [("2*", "missing-operand", 2), ("(1+2))*3", "unmatched-close", 5),
+                           ("1\t+2)", "left-over", 5)]:
+        entry = page.enter(line, pasted="\t" in line)
         notes = [n for n in entry.find_elements(By.CSS_SELECTOR, ".note") if n.get_attribute("data-kind") == kind]
         assert notes, f"{line}: no {kind} note"
         assert notes[0].get_attribute("data-at") == str(at)
-        assert notes[0].find_element(By.CSS_SELECTOR, ".text").text.startswith(("missing operand", "')' closes"))
+        text = notes[0].find_element(By.CSS_SELECTOR, ".text").text
+        assert text.startswith(("missing operand", "')' closes", "1 value")), text
         offset = marker_offset(page, entry, notes[0])
         assert abs(offset) < 1.0, f"{line}: the marker is {offset} px off"
 
@@ -120,7 +127,7 @@ def check_history(page):
     page.input.send_keys(Keys.ARROW_UP)
     assert page.input.get_attribute("value") == "6*7"
     page.input.send_keys(Keys.ARROW_UP)
-    assert page.input.get_attribute("value") == "(1+2))*3"
+    assert page.input.get_attribute("value") == "1\t+2)"
     page.input.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
     assert page.input.get_attribute("value") == ""
     page.open()  # a reload
