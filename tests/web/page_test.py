@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The calculator page in headless Chromium, driven by Selenium: served from
 127.0.0.1 as static files, used from the keyboard as a person would.
-Usage: page_test.py PAGE_DIR"""
+Usage: page_test.py PAGE_DIR MINTOR"""
 import functools
 import http.server
 import json
+import subprocess
 import sys
 import threading
 import time
@@ -197,11 +198,19 @@ def check_copy(page):
 
 
 def check_help_panel(page):
-    page.driver.find_element(By.ID, "help-button").click()
+    help_panel, button = page.driver.find_element(By.ID, "help"), page.driver.find_element(By.ID, "help-button")
+    page.input.send_keys(Keys.F1)
+    assert help_panel.is_displayed() and button.get_attribute("aria-expanded") == "true"
     text = page.driver.find_element(By.ID, "help-text").text
-    assert "\u00a7 the status line" in text and "f:=x*x+1" in text, text[:200]
+    # The language in brief ends what mintor --help prints.
+    usage = subprocess.run([sys.argv[2], "--help"], stdout=subprocess.PIPE, check=True).stdout.decode()
+    assert "\u00a7 the status line" in text and usage.rstrip().endswith(text.rstrip()), text[:200]
     page.input.send_keys(Keys.ESCAPE)
-    assert not page.driver.find_element(By.ID, "help").is_displayed()
+    assert not help_panel.is_displayed() and button.get_attribute("aria-expanded") == "false"
+    button.click()
+    assert help_panel.is_displayed()
+    button.click()
+    assert not help_panel.is_displayed()
 
 
 def check_logs(page, origin):

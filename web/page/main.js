@@ -106,9 +106,6 @@ input.addEventListener('keydown', (event) => {
     list.hidden = done.candidates.length < 2;
   } else if (event.key === 'Escape') {
     hideCompletions();
-  } else if (event.key === 'F1') {
-    event.preventDefault();
-    toggleHelp();
   }
 });
 input.addEventListener('input', hideCompletions);
@@ -120,7 +117,10 @@ function toggleHelp() {
 }
 $('help-button').addEventListener('click', toggleHelp);
 document.addEventListener('keydown', (event) => {
-  if (event.key === 'Escape' && !$('help').hidden) {
+  if (event.key === 'F1') {
+    event.preventDefault();
+    toggleHelp();
+  } else if (event.key === 'Escape' && !$('help').hidden) {
     toggleHelp();
     input.focus();
   }
