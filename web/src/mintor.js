@@ -15,6 +15,7 @@ const OUTCOME_NOTES = 48;  // byte offsets in the module's outcome record
 const NOTE_SIZE = 16;
 
 let loading = null;
+let current = null;  // the module loading resolved to
 
 // The module's bytes: from the file beside this one, read from disk under
 // Node and fetched from the same place as this script in a browser.
@@ -45,7 +46,17 @@ class Module {
     this.pointer = 0;
     this.pairs = false;
     this.kindNames = [];
+    this.stopped = null;
     this.refresh();
+  }
+
+  // A trap in the module (it ran out of memory) leaves it unusable: every
+  // later call fails, and the next calculator loads a new module.
+  stop(error) {
+    if (!(error instanceof WebAssembly.RuntimeError)) return error;
+    this.stopped = new Error(`mintor: the module stopped (${error.message}); a new calculator loads it again`);
+    if (current === this) loading = null;
+    return this.stopped;
   }
 
   // The views over the memory, made again after it grew.
@@ -172,6 +183,7 @@ export function loadModule(options = {}) {
         wasi_snapshot_preview1: { proc_exit: (code) => { throw new Error(`mintor: the module stopped (${code})`); } },
       };
       module = new Module(await WebAssembly.instantiate(compiled, imports));
+      current = module;
       return module;
     })();
     loading.catch(() => { loading = null; });
@@ -186,28 +198,37 @@ class Calculator {
     if (this.handle === 0) throw new RangeError('mintor: no memory for a calculator');
   }
 
-  evaluate(line) {
+  // Calls the module's export with the calculator and more arguments.
+  call(name, argument) {
     const m = this.module;
+    if (m.stopped) throw m.stopped;
+    try {
+      m.exports[name](this.handle, argument);
+    } catch (error) {
+      throw m.stop(error);
+    }
+  }
+
+  evaluate(line) {
     const text = String(line);
-    m.exports.mintor_evaluate(this.handle, m.put(text));
-    return m.read(text);
+    this.call('mintor_evaluate', this.module.put(text));
+    return this.module.read(text);
   }
 
   reset() {
     this.module.pairs = false;
-    this.module.exports.mintor_reset(this.handle);
+    this.call('mintor_reset');
     return this.module.read('');
   }
 
   peek(line) {
-    const m = this.module;
-    m.exports.mintor_peek(this.handle, m.put(String(line)));
-    return m.recordText();
+    this.call('mintor_peek', this.module.put(String(line)));
+    return this.module.recordText();
   }
 
   names() {
     const m = this.module;
-    m.exports.mintor_names(this.handle);
+    this.call('mintor_names');
     m.refresh();
     const w = m.outcome >>> 2;
     const start = m.words[w];
@@ -224,7 +245,7 @@ class Calculator {
   }
 
   dispose() {
-    if (this.handle) this.module.exports.mintor_destroy(this.handle);
+    if (this.handle && !this.module.stopped) this.module.exports.mintor_destroy(this.handle);
     this.handle = 0;
   }
 }
@@ -280,7 +301,12 @@ export async function evaluateColumns(formula, columns, options = {}) {
       m.doubles.set(columns[name], at >>> 3);
       m.words[(tableAt >>> 2) + c] = at;
     });
-    const failedSetup = e.mintor_columns(lengthsAt, names.length, setup.length, tableAt, rows, valuesAt, failedAt);
+    let failedSetup;
+    try {
+      failedSetup = e.mintor_columns(lengthsAt, names.length, setup.length, tableAt, rows, valuesAt, failedAt);
+    } catch (error) {
+      throw m.stop(error);
+    }
     m.refresh();
     if (failedSetup) {
       const w = m.outcome >>> 2;
