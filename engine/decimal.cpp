@@ -5,18 +5,17 @@
 #include <cmath>
 #include <limits>
 
-#include "number_chars.h"
-
 #include "machine.h"
+#include "number_chars.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The reader reports a number beyond the double range without a value; the
-// reader gives what strtod does: an infinity above the range, 0 below it.
-// Which side it is follows from the decimal exponent of the first non-zero
-// digit.
+// number_chars::Read, as from_chars, reports a number beyond the double
+// range without a value; the reader gives what strtod does: an infinity
+// above the range, 0 below it. Which side it is follows from the decimal
+// exponent of the first non-zero digit.
 double OutOfRange(std::string_view number, bool negative) {
     long long position = 0;  // digits before the point, less leading zeros
     bool seenNonZero = false;

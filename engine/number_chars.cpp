@@ -113,7 +113,8 @@ std::size_t Scientific(const Digits& d, char* out) {
     return n;
 }
 
-// d in fixed notation, as printf's %f writes it with just the decimals d has.
+// d, which has decimals, in fixed notation as printf's %f writes it with
+// just those decimals.
 std::size_t Fixed(const Digits& d, char* out) {
     std::size_t n = 0;
     if (d.exponent < 0) {
@@ -123,11 +124,9 @@ std::size_t Fixed(const Digits& d, char* out) {
         for (int i = 0; i < d.count; ++i) out[n++] = d.digits[i];
         return n;
     }
-    for (int i = 0; i <= d.exponent; ++i) out[n++] = i < d.count ? d.digits[i] : '0';
-    if (d.count > d.exponent + 1) {
-        out[n++] = '.';
-        for (int i = d.exponent + 1; i < d.count; ++i) out[n++] = d.digits[i];
-    }
+    for (int i = 0; i <= d.exponent; ++i) out[n++] = d.digits[i];
+    out[n++] = '.';
+    for (int i = d.exponent + 1; i < d.count; ++i) out[n++] = d.digits[i];
     return n;
 }
 
@@ -158,7 +157,7 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
     if (std::isinf(value)) return value < 0 ? Put(first, last, "-inf", 4) : Put(first, last, "inf", 3);
     if (value == 0) return std::signbit(value) ? Put(first, last, "-0", 2) : Put(first, last, "0", 1);
 
-    char text[400];  // the sign and the widest fixed form the choice below allows
+    char text[64];  // the sign and the form chosen, never longer than the scientific one
     std::size_t n = 0;
     if (value < 0) text[n++] = '-';
     Digits d = ShortestDigits(std::fabs(value));

@@ -3,7 +3,8 @@
 # package (build/web/mintor-1.0.0.tgz) and the calculator page
 # (build/web/page/). The engine and the math library are compiled as in
 # every other build, but for the portable math path only (no fused
-# multiply-add path to dispatch to), with contraction off.
+# multiply-add path to dispatch to), with contraction off, and optimised
+# across files at link time as the native Release build is.
 # Usage: scripts/build-web.sh [BUILD_DIR]   (build/web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ mkdir -p "$obj" "$package"
 # Debian's emscripten finds its optimizer's JavaScript parser there.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-flags=(-std=c++20 -ffp-contract=off -fno-rtti
+flags=(-std=c++20 -ffp-contract=off -fno-rtti -flto
        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Iengine -Imath -Icli)
 # Every source of the engine and the math library, the help text, the bindings.
 sources=(engine/*.cpp $(find math -name '*.cpp' | sort) cli/help_text.cpp web/src/binding.cpp)
@@ -23,6 +24,12 @@ sources=(engine/*.cpp $(find math -name '*.cpp' | sort) cli/help_text.cpp web/sr
 # the math library's accurate path, notes, listings, state copies, the
 # compiled form's frame, the bindings and the help text.
 cold='^(math/accurate/|math/.*/accurate_|engine/(note|commands|errors|state|compiled|row_runner|parallel_parts|number_chars)|cli/|web/)'
+
+# Objects made with other flags are made again.
+if [ "$(cat "$obj/flags" 2>/dev/null)" != "${flags[*]} $cold" ]; then
+  rm -f "$obj"/*.o
+  echo "${flags[*]} $cold" >"$obj/flags"
+fi
 
 # One object per source, rebuilt when the source or a header is newer.
 objects=()
@@ -42,7 +49,7 @@ while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n; done
 # A standalone module: its few imports are given by web/src/mintor.js, not
 # by a generated loader.
 exports=$(sed -n 's/^EXPORT [^(]*[ *]\(mintor_[a-z_]*\)(.*/_\1/p' web/src/binding.cpp | paste -sd, -)
-em++ -O3 "${objects[@]}" -o "$out/mintor.wasm" \
+em++ -O3 -flto "${objects[@]}" -o "$out/mintor.wasm" \
   --no-entry -sSTANDALONE_WASM=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sINITIAL_MEMORY=8MB \
   -sEXPORTED_FUNCTIONS="$exports" -sFILESYSTEM=0 -sMALLOC=emmalloc
 echo "built $out/mintor.wasm ($(stat -c %s "$out/mintor.wasm") bytes)"

@@ -5,8 +5,8 @@
 # tests, a bounded fuzz run, both DLLs under Wine, the Windows ZIP made and
 # checked, and the WebAssembly build, its npm package and the calculator page
 # under node and in headless Chromium. Each stage's output goes to
-# build/logs/STAGE.log and is shown only when the stage fails; the run ends with one line per stage and
-# "N passed, N failed".
+# build/logs/STAGE.log and is shown only when the stage fails; the run ends
+# with one line per stage and "N passed, N failed".
 #   MINTOR_FUZZ_SECONDS  length of the fuzz run (60)
 #   CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL  parallel jobs (all cores)
 set -euo pipefail

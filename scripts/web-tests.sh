@@ -25,6 +25,6 @@ check "the package under node" node tests/web/package_test.mjs build/web/mintor-
 check "the WebAssembly build against the native one" \
   "$python" tests/web/wasm_vs_native.py build/release/cli/mintor build/release/tests/hostile/mintor_operator_spellings \
   build/web/package "${MINTOR_WEB_RANDOM_LINES:-120000}"
-check "the page in Chromium" "$python" tests/web/page_test.py build/web/page
+check "the page in Chromium" "$python" tests/web/page_test.py build/web/page build/release/cli/mintor
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

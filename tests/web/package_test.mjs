@@ -108,6 +108,9 @@ test('columns: each row as its own line on the setup state', async () => {
     assert.ok(Object.is(values[row], one.failed ? NaN : one.result), `row ${row}`);
   }
   await assert.rejects(evaluateColumns('a', { a }, { setup: ['1', 'zz'] }), /setup line 2 failed: Syntax Error: var zz/);
+  // Texts beyond the buffer's size so far (the megabyte line's), after others already in it.
+  const long = await evaluateColumns('q*a', { a }, { setup: ['q=' + '1+'.repeat(1500000) + '1'] });
+  assert.deepEqual(Array.from(long.values), Array.from(a, (v) => v * 1500001));
   assert.deepEqual(Array.from((await evaluateColumns('1+1', {})).values), []);
 });
 

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The calculator page in headless Chromium, driven by Selenium: served from
 127.0.0.1 as static files, used from the keyboard as a person would.
-Usage: page_test.py PAGE_DIR"""
+Usage: page_test.py PAGE_DIR MINTOR"""
 import functools
 import http.server
 import json
+import subprocess
 import sys
 import threading
 import time
@@ -61,10 +62,15 @@ class Page:
     def entries(self):
         return self.driver.find_elements(By.CSS_SELECTOR, "#log .entry")
 
-    def enter(self, line):
-        """Types line and Enter; returns the line's entry in the log."""
+    def enter(self, line, pasted=False):
+        """Types line (or pastes it: a tab would move on) and Enter; returns
+        the line's entry in the log."""
         count = len(self.entries())
-        self.input.send_keys(line + Keys.ENTER)
+        if pasted:
+            self.driver.execute_script("""
+                arguments[0].value = arguments[1];
+                arguments[0].dispatchEvent(new Event('input'));""", self.input, line)
+        self.input.send_keys(Keys.ENTER if pasted else line + Keys.ENTER)
         self.wait(lambda d: len(self.entries()) > count)
         return self.entries()[-1]
 
@@ -105,12 +111,14 @@ def marker_offset(page, entry, note):
 
 
 def check_note_markers(page):
-    for line, kind, at in [("2*", "missing-operand", 2), ("(1+2))*3", "unmatched-close", 5)]:
-        entry = page.enter(line)
+    for line, kind, at in [("2*", "missing-operand", 2), ("(1+2))*3", "unmatched-close", 5),
+                           ("1\t+2)", "left-over", 5)]:
+        entry = page.enter(line, pasted="\t" in line)
         notes = [n for n in entry.find_elements(By.CSS_SELECTOR, ".note") if n.get_attribute("data-kind") == kind]
         assert notes, f"{line}: no {kind} note"
         assert notes[0].get_attribute("data-at") == str(at)
-        assert notes[0].find_element(By.CSS_SELECTOR, ".text").text.startswith(("missing operand", "')' closes"))
+        text = notes[0].find_element(By.CSS_SELECTOR, ".text").text
+        assert text.startswith(("missing operand", "')' closes", "1 value")), text
         offset = marker_offset(page, entry, notes[0])
         assert abs(offset) < 1.0, f"{line}: the marker is {offset} px off"
 
@@ -120,7 +128,7 @@ def check_history(page):
     page.input.send_keys(Keys.ARROW_UP)
     assert page.input.get_attribute("value") == "6*7"
     page.input.send_keys(Keys.ARROW_UP)
-    assert page.input.get_attribute("value") == "(1+2))*3"
+    assert page.input.get_attribute("value") == "1\t+2)"
     page.input.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
     assert page.input.get_attribute("value") == ""
     page.open()  # a reload
@@ -190,11 +198,19 @@ def check_copy(page):
 
 
 def check_help_panel(page):
-    page.driver.find_element(By.ID, "help-button").click()
+    help_panel, button = page.driver.find_element(By.ID, "help"), page.driver.find_element(By.ID, "help-button")
+    page.input.send_keys(Keys.F1)
+    assert help_panel.is_displayed() and button.get_attribute("aria-expanded") == "true"
     text = page.driver.find_element(By.ID, "help-text").text
-    assert "\u00a7 the status line" in text and "f:=x*x+1" in text, text[:200]
+    # The language in brief ends what mintor --help prints.
+    usage = subprocess.run([sys.argv[2], "--help"], stdout=subprocess.PIPE, check=True).stdout.decode()
+    assert "\u00a7 the status line" in text and usage.rstrip().endswith(text.rstrip()), text[:200]
     page.input.send_keys(Keys.ESCAPE)
-    assert not page.driver.find_element(By.ID, "help").is_displayed()
+    assert not help_panel.is_displayed() and button.get_attribute("aria-expanded") == "false"
+    button.click()
+    assert help_panel.is_displayed()
+    button.click()
+    assert not help_panel.is_displayed()
 
 
 def check_logs(page, origin):
@@ -205,6 +221,23 @@ def check_logs(page, origin):
         if message["method"] == "Network.requestWillBeSent":
             url = message["params"]["request"]["url"]
             assert url.startswith(origin), f"a request to {url}"
+
+
+def check_policy(page):
+    """The page's Content-Security-Policy refuses inline scripts and
+    requests to other hosts (both leave an error in the browser's log, so
+    this check comes after the log's)."""
+    policy = page.driver.execute_script(
+        "return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+    assert "'unsafe-eval'" not in policy and "'unsafe-inline'" not in policy, policy
+    refused = page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const script = document.createElement('script');
+        script.textContent = 'window.inlineRan = true';
+        document.head.append(script);
+        fetch('http://example.com/').then(() => done('fetched'), () => done(window.inlineRan ? 'ran' : 'refused'));""")
+    assert refused == "refused", refused
+    assert answer(page.enter("2*3+4")) == "10"
 
 
 def main():
@@ -223,16 +256,17 @@ def main():
             except Exception:  # noqa: BLE001  (every check's failure is reported)
                 failed += 1
                 print(f"FAILED {check.__name__}\n{traceback.format_exc()}")
-        try:
-            check_logs(page, origin)
-            print("ok check_logs")
-        except Exception:  # noqa: BLE001
-            failed += 1
-            print(f"FAILED check_logs\n{traceback.format_exc()}")
+        for check in (check_logs, check_policy):
+            try:
+                check(page, origin) if check is check_logs else check(page)
+                print(f"ok {check.__name__}")
+            except Exception:  # noqa: BLE001
+                failed += 1
+                print(f"FAILED {check.__name__}\n{traceback.format_exc()}")
     finally:
         driver.quit()
         server.shutdown()
-    total = len(checks) + 1
+    total = len(checks) + 2
     print(f"{total - failed} passed, {failed} failed")
     return 1 if failed else 0
 

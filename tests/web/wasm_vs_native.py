@@ -4,7 +4,8 @@
 the hostile tables on a new calculator each, then a long run of random
 lines on one calculator, leftovers carried from line to line. Every line
 must give the same text and message (byte for byte), failed flag, value
-(bit for bit), notes and count of notes not kept.
+(bit for bit), notes and count of notes not kept. Between them, every byte
+after each operator on one calculator.
 Usage: wasm_vs_native.py MINTOR OPERATOR_SPELLINGS PACKAGE_DIR [RANDOM_LINES]"""
 import json
 import math
@@ -99,11 +100,16 @@ def main():
     mintor, spellings, package_dir = sys.argv[1:4]
     count = int(sys.argv[4]) if len(sys.argv) > 4 else 120000
     table_groups = [[line.input for line in group.lines] for path in TABLES for group in read_table(path)]
-    words = subprocess.run([spellings], stdout=subprocess.PIPE, check=True).stdout.split(b"\n")
-    words = [word for word in words if word] + [b"sqrt", b"cube", b"exp", b"log", b"log10", b"int", b"fract",
+    spelt = subprocess.run([spellings], stdout=subprocess.PIPE, check=True).stdout.split(b"\n")
+    operators = [word for word in spelt if word]
+    words = operators + [b"sqrt", b"cube", b"exp", b"log", b"log10", b"int", b"fract",
                                                 b"fak", b"fix", b"asin", b"acos", b"atan", b"cos", b"tan"]
     random_lines = generate(count, ROOT / "tests" / "engine" / "cases", words)
+    # Every byte after each operator, as the hostile tests sweep them: each
+    # Latin-1 character through the module's buffer in every operator's place.
+    sweep = [b"2" + op + bytes([code]) for op in operators for code in range(256) if code not in TRANSPORT]
     results = [compare(f"tables ({len(table_groups)} groups)", table_groups, mintor, package_dir),
+               compare("every byte after each operator", [sweep], mintor, package_dir),
                compare("random lines, one calculator", [random_lines], mintor, package_dir)]
     passed = sum(1 for _, differing in results if differing == 0)
     print(f"{passed} passed, {len(results) - passed} failed")

@@ -13,8 +13,13 @@ const calc = createWorkerCalculator();
 const history = new History();
 let names = [];
 
-// "FIX = -1    RAD    DEC" as the modes it names.
+let shownStatus = '';
+
+// "FIX = -1    RAD    DEC" as the modes it names; only a change is shown
+// (and announced).
 function showModes(status) {
+  if (status === shownStatus) return;
+  shownStatus = status;
   const [fixPart = '', angle = '', output = ''] = status.split(/\s{2,}/);
   const fix = Number(fixPart.replace(/^FIX\s*=\s*/, ''));
   const modes = $('modes');
@@ -101,9 +106,6 @@ input.addEventListener('keydown', (event) => {
     list.hidden = done.candidates.length < 2;
   } else if (event.key === 'Escape') {
     hideCompletions();
-  } else if (event.key === 'F1') {
-    event.preventDefault();
-    toggleHelp();
   }
 });
 input.addEventListener('input', hideCompletions);
@@ -115,7 +117,10 @@ function toggleHelp() {
 }
 $('help-button').addEventListener('click', toggleHelp);
 document.addEventListener('keydown', (event) => {
-  if (event.key === 'Escape' && !$('help').hidden) {
+  if (event.key === 'F1') {
+    event.preventDefault();
+    toggleHelp();
+  } else if (event.key === 'Escape' && !$('help').hidden) {
     toggleHelp();
     input.focus();
   }

@@ -32,7 +32,8 @@ function note(line, { kind, at, text }) {
   if (at <= ECHO_LIMIT && line.length <= ECHO_LIMIT) {
     const marker = element('span', 'marker');
     marker.setAttribute('aria-hidden', 'true');
-    marker.append(' '.repeat(at), element('span', 'caret', '^'), ' ');
+    // Blanks as wide as the line's characters before the place, its tabs kept.
+    marker.append(line.slice(0, at).replace(/[^\t]/g, ' '), element('span', 'caret', '^'), ' ');
     row.append(marker);
   }
   row.append(element('span', 'text', `${text} (character ${at + 1})`));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -80,13 +81,14 @@ std::string_view Input(std::size_t length) { return std::string_view(g_buffer, l
 
 }  // namespace
 
-// The buffer, at least size bytes long; null when the memory cannot grow.
-// It moves only when it grows.
+// The buffer, at least size bytes long, with what it held; null when the
+// memory cannot grow. It moves only when it grows.
 EXPORT char* mintor_buffer(std::size_t size) {
     if (size <= g_bufferSize) return g_buffer;
     std::size_t larger = std::max(size, g_bufferSize * 2);
     char* grown = static_cast<char*>(std::malloc(larger));
     if (!grown) return nullptr;
+    std::memcpy(grown, g_buffer, g_bufferSize);
     std::free(g_buffer);
     g_buffer = grown;
     g_bufferSize = larger;

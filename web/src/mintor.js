@@ -15,6 +15,7 @@ const OUTCOME_NOTES = 48;  // byte offsets in the module's outcome record
 const NOTE_SIZE = 16;
 
 let loading = null;
+let current = null;  // the module loading resolved to
 
 // The module's bytes: from the file beside this one, read from disk under
 // Node and fetched from the same place as this script in a browser.
@@ -41,8 +42,21 @@ class Module {
     this.refresh();
     this.exports._initialize();
     this.outcome = this.exports.mintor_outcome();
+    this.capacity = 0;
+    this.pointer = 0;
+    this.pairs = false;
     this.kindNames = [];
+    this.stopped = null;
     this.refresh();
+  }
+
+  // A trap in the module (it ran out of memory) leaves it unusable: every
+  // later call fails, and the next calculator loads a new module.
+  stop(error) {
+    if (!(error instanceof WebAssembly.RuntimeError)) return error;
+    this.stopped = new Error(`mintor: the module stopped (${error.message}); a new calculator loads it again`);
+    if (current === this) loading = null;
+    return this.stopped;
   }
 
   // The views over the memory, made again after it grew.
@@ -53,15 +67,21 @@ class Module {
     this.doubles = new Float64Array(this.memory.buffer);
   }
 
-  // Writes text's Latin-1 bytes into the buffer; returns their count and
-  // whether a character was a surrogate pair (one byte for two indices).
+  // Writes text's Latin-1 bytes into the buffer from offset on; returns
+  // their count. pairs tells whether a character was a surrogate pair (one
+  // byte for two indices of the text).
   put(text, offset = 0) {
-    const pointer = this.exports.mintor_buffer(offset + text.length);
-    if (pointer === 0) throw new RangeError('mintor: the line does not fit into memory');
+    const needed = offset + text.length;
+    if (needed > this.capacity) {
+      this.pointer = this.exports.mintor_buffer(needed);
+      if (this.pointer === 0) throw new RangeError('mintor: the line does not fit into memory');
+      this.capacity = needed;
+    }
     this.refresh();
+    this.pairs = false;
     const bytes = this.bytes;
-    let at = pointer + offset;
-    let pairs = false;
+    const start = this.pointer + offset;
+    let at = start;
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
       if (code <= 0xff) {
@@ -72,20 +92,20 @@ class Module {
         const next = text.charCodeAt(i + 1);
         if (next >= 0xdc00 && next < 0xe000) {
           i++;
-          pairs = true;
+          this.pairs = true;
         }
       }
       bytes[at++] = SUBSTITUTE;
     }
-    this.pointer = pointer;
-    return { length: at - pointer - offset, pairs };
+    return at - start;
   }
 
   // The Latin-1 text at pointer, a character a byte.
   text(pointer, length) {
     const bytes = this.bytes;
+    if (length === 0) return '';
     if (length <= 4096) return String.fromCharCode.apply(null, bytes.subarray(pointer, pointer + length));
-    let parts = [];
+    const parts = [];
     for (let i = 0; i < length; i += 4096) {
       parts.push(String.fromCharCode.apply(null, bytes.subarray(pointer + i, pointer + Math.min(length, i + 4096))));
     }
@@ -108,8 +128,9 @@ class Module {
     return name;
   }
 
-  // The outcome of the last evaluation, from the module's record.
-  read(line, pairs) {
+  // The outcome of the last evaluation of line, from the module's record.
+  read(line) {
+    const pairs = this.pairs;
     this.refresh();
     const w = this.outcome >>> 2;
     const words = this.words;
@@ -123,7 +144,7 @@ class Module {
       notes.push({ kind: this.kindName(words[n]), at: pairs ? indexOfByte(line, at) : at,
                    text: this.text(words[n + 2], words[n + 3]) });
     }
-    const outcome = {
+    return {
       text,
       value,
       failed: words[w + 4] !== 0,
@@ -132,7 +153,6 @@ class Module {
       notesNotKept: words[w + 7],
       result: this.doubles[(this.outcome + 40) >>> 3],
     };
-    return outcome;
   }
 }
 
@@ -163,6 +183,7 @@ export function loadModule(options = {}) {
         wasi_snapshot_preview1: { proc_exit: (code) => { throw new Error(`mintor: the module stopped (${code})`); } },
       };
       module = new Module(await WebAssembly.instantiate(compiled, imports));
+      current = module;
       return module;
     })();
     loading.catch(() => { loading = null; });
@@ -177,28 +198,37 @@ class Calculator {
     if (this.handle === 0) throw new RangeError('mintor: no memory for a calculator');
   }
 
-  evaluate(line) {
+  // Calls the module's export with the calculator and more arguments.
+  call(name, argument) {
     const m = this.module;
-    const { length, pairs } = m.put(String(line));
-    m.exports.mintor_evaluate(this.handle, length);
-    return m.read(line, pairs);
+    if (m.stopped) throw m.stopped;
+    try {
+      m.exports[name](this.handle, argument);
+    } catch (error) {
+      throw m.stop(error);
+    }
+  }
+
+  evaluate(line) {
+    const text = String(line);
+    this.call('mintor_evaluate', this.module.put(text));
+    return this.module.read(text);
   }
 
   reset() {
-    this.module.exports.mintor_reset(this.handle);
-    return this.module.read('', false);
+    this.module.pairs = false;
+    this.call('mintor_reset');
+    return this.module.read('');
   }
 
   peek(line) {
-    const m = this.module;
-    const { length } = m.put(String(line));
-    m.exports.mintor_peek(this.handle, length);
-    return m.recordText();
+    this.call('mintor_peek', this.module.put(String(line)));
+    return this.module.recordText();
   }
 
   names() {
     const m = this.module;
-    m.exports.mintor_names(this.handle);
+    this.call('mintor_names');
     m.refresh();
     const w = m.outcome >>> 2;
     const start = m.words[w];
@@ -215,7 +245,7 @@ class Calculator {
   }
 
   dispose() {
-    if (this.handle) this.module.exports.mintor_destroy(this.handle);
+    if (this.handle && !this.module.stopped) this.module.exports.mintor_destroy(this.handle);
     this.handle = 0;
   }
 }
@@ -260,7 +290,7 @@ export async function evaluateColumns(formula, columns, options = {}) {
     let offset = 0;
     const lengths = [];
     for (const text of texts) {
-      const { length } = m.put(text, offset);
+      const length = m.put(text, offset);
       lengths.push(length);
       offset += length;
     }
@@ -271,7 +301,12 @@ export async function evaluateColumns(formula, columns, options = {}) {
       m.doubles.set(columns[name], at >>> 3);
       m.words[(tableAt >>> 2) + c] = at;
     });
-    const failedSetup = e.mintor_columns(lengthsAt, names.length, setup.length, tableAt, rows, valuesAt, failedAt);
+    let failedSetup;
+    try {
+      failedSetup = e.mintor_columns(lengthsAt, names.length, setup.length, tableAt, rows, valuesAt, failedAt);
+    } catch (error) {
+      throw m.stop(error);
+    }
     m.refresh();
     if (failedSetup) {
       const w = m.outcome >>> 2;
