@@ -18,7 +18,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 flags=(-std=c++20 -ffp-contract=off -fno-rtti -flto
        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Iengine -Imath -Icli)
 # Every source of the engine and the math library, the help text, the bindings.
-sources=(engine/*.cpp $(find math -name '*.cpp' | sort) cli/help_text.cpp web/src/binding.cpp)
+# The math library's vector builds (math/vector) need x86 instruction sets;
+# without them its entries over arrays loop over the portable functions.
+sources=(engine/*.cpp $(find math -name '*.cpp' -not -path 'math/vector/*' | sort) cli/help_text.cpp web/src/binding.cpp)
 
 # What a line seldom reaches is optimised for size, to keep the module small:
 # the math library's accurate path, notes, listings, state copies, the
