@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 
 #include "machine.h"
 #include "parallel_parts.h"
@@ -103,7 +101,6 @@ bool CheckedAgainstEngine(const CompiledProgram& compiled) {
                       {&replayedValue, &replayedFailed, &replayedText, &replayedMessage, &replayedNotes});
         if (!SameBits(engineValue, replayedValue) || engineFailed != replayedFailed || engineText != replayedText ||
             engineMessage != replayedMessage || engineNotes != replayedNotes) {
-            if (std::getenv("MINTOR_DEBUG_CHECK")) std::fprintf(stderr, "set %d: %a/%a %d/%d [%s]/[%s] [%s]/[%s] %zu/%zu\n", set, engineValue, replayedValue, engineFailed, replayedFailed, engineText.c_str(), replayedText.c_str(), engineMessage.c_str(), replayedMessage.c_str(), engineNotes.size(), replayedNotes.size());
             return false;
         }
     }

@@ -36,14 +36,13 @@ namespace {
 // MINTOR_REPLAY_BUILD=plain (or avx2) keeps a narrower build, for the tests
 // that compare the builds on one processor.
 const Kernels& Choose() {
+#if REPLAY_WIDE_BUILDS
     const char* forced = std::getenv("MINTOR_REPLAY_BUILD");
     auto allowed = [&](const char* name) { return forced == nullptr || std::strcmp(forced, name) == 0; };
-#if REPLAY_WIDE_BUILDS
     __builtin_cpu_init();
     if (allowed("avx512") && __builtin_cpu_supports("avx512f")) return avx512_build::Build;
     if (allowed("avx2") && __builtin_cpu_supports("avx2")) return avx2_build::Build;
 #endif
-    (void)allowed;
     return plain_build::Build;
 }
 }  // namespace

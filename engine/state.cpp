@@ -66,6 +66,10 @@ void Machine::SaveState(MachineState& state) {
     CopyEntries(m_valueStack, state.values);
     m_valueStack.ReportTo(&m_notes);
     CopyEntries(m_nameStack, state.names);
+    // Taking the entries off and back moved the marks below them; between
+    // lines they are at the tops (see Evaluate).
+    m_opStack.MarkTop();
+    m_valueStack.MarkTop();
     state.outerVariables = m_pOuterVariables;
     state.message = m_sMessage;
     state.fix = m_nFix;

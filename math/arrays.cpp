@@ -69,12 +69,14 @@ constinit ChosenArrays Chosen;
 
 VectorPath ChooseVectorPath() {
     VectorPath path = ProcessorVectorPath();
+#if CRMATH_WITH_VECTOR_PATHS
+    // Only where there is a vector build to choose: elsewhere (WebAssembly)
+    // the environment is not asked at all.
     const char* forced = std::getenv("MINTOR_MATH_PATH");
     if (forced != nullptr) {
         if (std::strcmp(forced, "portable") == 0 || std::strcmp(forced, "fma") == 0) path = VectorPath::None;
         if (std::strcmp(forced, "avx2") == 0 && path == VectorPath::Avx512) path = VectorPath::Avx2;
     }
-#if CRMATH_WITH_VECTOR_PATHS
     if (path == VectorPath::Avx512) Chosen = {&avx512_path::Sin, &avx512_path::Cos, &avx512_path::Tan, &avx512_path::Exp, &avx512_path::Log, &avx512_path::Pow};
     if (path == VectorPath::Avx2) Chosen = {&avx2_path::Sin, &avx2_path::Cos, &avx2_path::Tan, &avx2_path::Exp, &avx2_path::Log, &avx2_path::Pow};
 #endif

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the engine fuzzer with clang (preset fuzz, build/fuzz) and runs it
-# for the given time on a seed corpus made from the engine's case files.
+# Builds the engine fuzzers with clang (preset fuzz, build/fuzz) and runs each
+# for the given time on a seed corpus made from the engine's case files: the
+# engine's own, and the compiled form's against the engine.
 # New inputs go to build/fuzz/corpus, kept between runs; a finding's input
 # goes to build/fuzz/artifacts and fails the run.
 # Usage: scripts/fuzz.sh [seconds]    (default 60)
@@ -23,9 +24,22 @@ parallel=()
 "$dir/fuzz/mintor_fuzzer" "${parallel[@]}" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -rss_limit_mb=2048 -dict="$dir/fuzz/mintor.dict" -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
   "$dir/corpus" "$dir/seeds" 2>&1 | tee "$dir/fuzzer.log"
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/fuzzer.log" | tail -n 1)
+
+# The compiled form against the engine, row by row, as long again.
+rm -rf "$dir/compiled-seeds"
+mkdir -p "$dir/compiled-corpus"
+python3 fuzz/make-compiled-corpus.py tests/engine/cases "$dir/compiled-seeds"
+"$dir/fuzz/mintor_compiled_fuzzer" "${parallel[@]}" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+  -rss_limit_mb=2048 -dict="$dir/fuzz/mintor.dict" -artifact_prefix="$dir/artifacts/compiled-" -print_final_stats=1 \
+  "$dir/compiled-corpus" "$dir/compiled-seeds" 2>&1 | tee "$dir/compiled-fuzzer.log"
+compiledRuns=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/compiled-fuzzer.log" | tail -n 1)
 if [ -n "$(ls -A "$dir/artifacts")" ]; then
   echo "findings in $dir/artifacts:" && ls "$dir/artifacts"
   exit 1
 fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/fuzzer.log" | tail -n 1)
-echo "${runs:-some} inputs in $seconds s, no findings"
+if [ "${runs:-0}" -eq 0 ] || [ "${compiledRuns:-0}" -eq 0 ]; then
+  echo "a fuzzer ran no input"
+  exit 1
+fi
+echo "$runs inputs and $compiledRuns compiled ones in $seconds s each, no findings"

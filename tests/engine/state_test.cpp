@@ -149,4 +149,23 @@ TEST(EngineState, NotesAfterARestoreAreThoseOfTheNextLine) {
     for (const Note& note : restored.Notes()) actual.push_back(NoteText(note));
     EXPECT_EQ(actual, expected);
 }
+
+// Saving a state leaves the next line's notes as they were: the values an
+// earlier line left are still the earlier line's.
+TEST(EngineState, SavingLeavesTheNextLinesNotesAlone) {
+    const std::vector<std::string> setup = {"2*", "d=4ttttttt"};
+    const std::string line("chr\0\0\0\xfb", 7);
+    Evaluator straight, saved;
+    for (Evaluator* engine : {&straight, &saved}) {
+        for (const std::string& s : setup) engine->Evaluate(s);
+    }
+    EngineState state;
+    saved.SaveState(state);
+    straight.Evaluate(line);
+    saved.Evaluate(line);
+    std::vector<std::string> expected, actual;
+    for (const Note& note : straight.Notes()) expected.push_back(NoteText(note));
+    for (const Note& note : saved.Notes()) actual.push_back(NoteText(note));
+    EXPECT_EQ(actual, expected);
+}
 }  // namespace
