@@ -43,11 +43,37 @@ double RecordingValue(int set, std::size_t column) {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Records the line with one set of values; the reason when it does not
-// compile.
-std::string Record(CompiledProgram& compiled, int set, program::Program& out, std::vector<std::size_t>& read) {
-    Machine machine;
-    for (const std::string& line : compiled.setupLines) machine.Evaluate(line, nullptr);
+// An engine for compiling, with the state of a new one to start from.
+struct CompilingEngine {
+    Evaluator engine;
+    EngineState fresh;
+    CompilingEngine() { engine.SaveState(fresh); }
+};
+
+// One compiling engine is kept from one compile to the next, so that a
+// compile makes none; a compile on another thread at the same time makes
+// its own. No thread-local storage: a module that is unloaded while its
+// host's threads go on must leave none behind.
+class CompilingEngines {
+public:
+    ~CompilingEngines() { delete m_pKept.exchange(nullptr); }
+    std::unique_ptr<CompilingEngine> Take() {
+        CompilingEngine* kept = m_pKept.exchange(nullptr);
+        return kept ? std::unique_ptr<CompilingEngine>(kept) : std::make_unique<CompilingEngine>();
+    }
+    void Give(std::unique_ptr<CompilingEngine> engine) { delete m_pKept.exchange(engine.release()); }
+
+private:
+    std::atomic<CompilingEngine*> m_pKept{nullptr};
+};
+CompilingEngines TheCompilingEngines;
+
+// Records the line with one set of values, on the engine in the setup
+// state; the reason when it does not compile.
+std::string Record(CompiledProgram& compiled, Evaluator& engine, int set, program::Program& out,
+                   std::vector<std::size_t>& read) {
+    engine.RestoreState(compiled.setup);
+    Machine& machine = MachineOf(engine);
     VariableNames lent;
     for (std::size_t c = 0; c < compiled.names.size(); ++c) lent.Set(compiled.names[c]) = RecordingValue(set, c);
     Recorder recorder(machine, out, compiled.names);
@@ -81,12 +107,12 @@ void WriteReplayed(const program::Program& program, double value, std::size_t ro
 
 // The program replayed for each of the other sets of values must give what
 // the engine gives for them, wherever its guards let the row through.
-bool CheckedAgainstEngine(const CompiledProgram& compiled) {
+bool CheckedAgainstEngine(const CompiledProgram& compiled, Evaluator& engine) {
     const std::size_t columns = compiled.names.size();
     std::vector<double> values(columns);
     std::vector<const double*> pointers(columns);
     for (std::size_t c = 0; c < columns; ++c) pointers[c] = &values[c];
-    RowRunner runner(compiled.setup, compiled.names);
+    RowRunner runner(engine, compiled.setup, compiled.names);
     replay::Workspace workspace(compiled.program);
     for (int set = 0; set < ValueSets; ++set) {
         for (std::size_t c = 0; c < columns; ++c) values[c] = RecordingValue(set, c);
@@ -154,7 +180,9 @@ CompiledFormula::CompiledFormula(std::string_view formula, std::span<const std::
     compiled.formula.assign(formula);
     compiled.names.assign(columnNames.begin(), columnNames.end());
     compiled.setupLines.assign(setup.begin(), setup.end());
-    Evaluator engine;
+    std::unique_ptr<CompilingEngine> compiling = TheCompilingEngines.Take();
+    Evaluator& engine = compiling->engine;
+    engine.RestoreState(compiling->fresh);
     for (std::size_t i = 0; i < setup.size(); ++i) {
         engine.Evaluate(setup[i]);
         if (engine.LastLineFailed() && compiled.failedSetupLine == 0) {
@@ -166,13 +194,14 @@ CompiledFormula::CompiledFormula(std::string_view formula, std::span<const std::
 
     for (int set = 0; set < ValueSets; ++set) {
         compiled.program = {};
-        compiled.reason = Record(compiled, set, compiled.program, compiled.columnsRead);
+        compiled.reason = Record(compiled, engine, set, compiled.program, compiled.columnsRead);
         // A value check that fails for one set of values may pass for another.
         if (compiled.reason != "a value check fails for the recorded row") break;
     }
-    if (compiled.reason.empty() && !CheckedAgainstEngine(compiled)) {
+    if (compiled.reason.empty() && !CheckedAgainstEngine(compiled, engine)) {
         compiled.reason = "the program does not give the engine's outcome";
     }
+    TheCompilingEngines.Give(std::move(compiling));
     if (!compiled.reason.empty()) {
         compiled.program = {};
         compiled.columnsRead.clear();

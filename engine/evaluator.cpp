@@ -15,6 +15,7 @@ const double* VariableTable::Find(std::string_view name) const {
 }
 
 Evaluator::Evaluator() : m_pMachine(std::make_unique<Machine>()) {}
+Machine& MachineOf(Evaluator& engine) { return *engine.m_pMachine; }
 Evaluator::~Evaluator() = default;
 
 std::string_view Evaluator::Evaluate(std::string_view expression, const VariableTable* outerVariables) {

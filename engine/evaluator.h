@@ -166,6 +166,7 @@ public:
     static std::string_view OperatorCharacters();
 
 private:
+    friend Machine& MachineOf(Evaluator& engine);  // the compiled form's recorder records on it
     std::unique_ptr<Machine> m_pMachine;
 };
 

@@ -349,6 +349,9 @@ private:
     Recorder* m_pRecorder = nullptr;
 };
 
+// The machine behind an engine.
+Machine& MachineOf(Evaluator& engine);
+
 // The 32-bit integer of a value: truncated toward zero to 64 bits, the low
 // 32 bits kept; 0 for a NaN or a magnitude of 2^63 or more.
 std::int32_t IntegerOf(double value);

@@ -1,6 +1,14 @@
 #include "row_runner.h"
 
-RowRunner::RowRunner(const EngineState& setup, std::span<const std::string> names) : m_setup(setup) {
+RowRunner::RowRunner(const EngineState& setup, std::span<const std::string> names)
+    : m_setup(setup), m_pOwned(std::make_unique<Evaluator>()), m_engine(*m_pOwned) {
+    m_engine.RestoreState(setup);
+    m_slots.reserve(names.size());
+    for (const std::string& name : names) m_slots.push_back(&m_lent.Set(name));
+}
+
+RowRunner::RowRunner(Evaluator& engine, const EngineState& setup, std::span<const std::string> names)
+    : m_setup(setup), m_engine(engine) {
     m_engine.RestoreState(setup);
     m_slots.reserve(names.size());
     for (const std::string& name : names) m_slots.push_back(&m_lent.Set(name));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 
 class RowRunner {
 public:
-    // The engine takes the setup state; names are the columns' names.
+    // The engine takes the setup state; names are the columns' names. The
+    // first form has an engine of its own, the second borrows one.
     RowRunner(const EngineState& setup, std::span<const std::string> names);
+    RowRunner(Evaluator& engine, const EngineState& setup, std::span<const std::string> names);
 
     // Evaluates line with the values of row lent, writes the row's outcome
     // at index row of out and restores the setup state.
@@ -23,7 +26,8 @@ public:
 
 private:
     const EngineState& m_setup;
-    Evaluator m_engine;
+    std::unique_ptr<Evaluator> m_pOwned;
+    Evaluator& m_engine;
     VariableTable m_lent;
     std::vector<double*> m_slots;  // each name's value in m_lent
 };
