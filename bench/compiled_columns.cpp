@@ -1,5 +1,6 @@
 // The compiled form over columns of 10^6 and 10^7 rows, one thread and
-// eight (items_per_second counts rows: 1e9 over it is ns per row), beside the engine evaluating the line row by row (what
+// eight (items_per_second counts rows: 1e9 over it is ns per row), beside
+// muparser's bulk mode on the same formulas in its syntax, beside the engine evaluating the line row by row (what
 // every row cost before the compiled form), and compiling the help line.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <muParser.h>
+
 #include "compiled.h"
 
 namespace {
@@ -15,12 +18,13 @@ struct Formula {
     const char* name;
     const char* line;
     std::vector<std::string> setup;
+    const char* muparserLine;  // f is x*x+1 there, as a function of its own
 };
 const Formula Formulas[] = {
-    {"product_sqrt", "a*b+sqrt(c)", {}},
-    {"sums_of_products", "a*b+c*a+b*c+a", {}},
-    {"user_function", "f(a)+f(b)*c", {"f:=x*x+1"}},
-    {"functions", "pow(abs(a),1.5)+sin(b)*abs(c)-pow(b,3)", {}},
+    {"product_sqrt", "a*b+sqrt(c)", {}, "a*b+sqrt(c)"},
+    {"sums_of_products", "a*b+c*a+b*c+a", {}, "a*b+c*a+b*c+a"},
+    {"user_function", "f(a)+f(b)*c", {"f:=x*x+1"}, "f(a)+f(b)*c"},
+    {"functions", "pow(abs(a),1.5)+sin(b)*abs(c)-pow(b,3)", {}, "abs(a)^1.5+sin(b)*abs(c)-b^3"},
 };
 const std::vector<std::string> Names = {"a", "b", "c"};
 
@@ -77,6 +81,21 @@ void RunEngineRows(benchmark::State& state, const Formula& formula) {
     state.SetItemsProcessed(static_cast<std::int64_t>(Rows) * state.iterations());
 }
 
+double SquarePlusOne(double x) { return x * x + 1; }
+
+// muparser's bulk mode: variables bound to the columns, one call for all rows.
+void RunMuparserBulk(benchmark::State& state, const Formula& formula, std::size_t rows) {
+    Columns& data = const_cast<Columns&>(Data(rows));
+    mu::Parser parser;
+    parser.DefineVar("a", data.a.data());
+    parser.DefineVar("b", data.b.data());
+    parser.DefineVar("c", data.c.data());
+    parser.DefineFun("f", SquarePlusOne);
+    parser.SetExpr(formula.muparserLine);
+    for (auto _ : state) parser.Eval(data.values.data(), static_cast<int>(rows));
+    state.SetItemsProcessed(static_cast<std::int64_t>(rows) * state.iterations());
+}
+
 void CompileHelpLine(benchmark::State& state) {
     for (auto _ : state) {
         CompiledFormula compiled("1+2*pow(3,4)-sqr(abs(-2))", Names);
@@ -97,6 +116,10 @@ const bool Registered = [] {
         }
         benchmark::RegisterBenchmark((std::string("engine_rows/") + formula.name).c_str(), RunEngineRows, std::cref(formula))
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("muparser_bulk/") + formula.name + "/rows:1000000").c_str(),
+                                     RunMuparserBulk, std::cref(formula), std::size_t{1000000})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     benchmark::RegisterBenchmark("compile/help_line", CompileHelpLine)->Unit(benchmark::kMicrosecond);
     return true;
