@@ -2,11 +2,14 @@
 library's own sources, linked in statically, with the flags that decide
 their digits: C++20, no floating-point contraction anywhere (fused
 multiply-adds would change the correctly rounded results), and nothing
-beyond x86-64's baseline instructions (SSE2 doubles, no -march)."""
+beyond x86-64's baseline instructions (SSE2 doubles, no -march) but in the
+math library's FMA and vector builds, which are chosen at start-up where
+the processor has them and give the same bits."""
 import os
+import platform
 from pathlib import Path
 
-from pybind11.setup_helpers import ParallelCompile, Pybind11Extension
+from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
 from setuptools import setup
 
 HERE = Path(__file__).resolve().parent
@@ -27,6 +30,40 @@ BUILD.mkdir(parents=True, exist_ok=True)
 # setuptools compiles one file at a time by default.
 ParallelCompile("CMAKE_BUILD_PARALLEL_LEVEL", default=4).install()
 
+# On x86-64, the math library's other builds, as math/CMakeLists.txt makes
+# them: its fast paths once more for processors with a fused multiply-add,
+# and its vector builds for AVX2 and AVX-512F; each is chosen at start-up
+# where the processor has it, and all give the same bits.
+X86_64 = platform.machine() in ("x86_64", "AMD64", "amd64")
+MATH = ROOT / "math"
+FAST_PATHS = ["exp_log/exp.cpp", "exp_log/log.cpp", "pow/pow.cpp", "trig/trig.cpp",
+              "inverse_trig/inverse_trig.cpp", "reduction/reduce_pi_over_two.cpp"]
+OTHER_BUILDS = [
+    ("fma", FAST_PATHS, ["-mfma"], [("CRMATH_FMA_PATH", "1")]),
+    ("avx2", ["vector/vector_build.cpp"], ["-mavx2", "-mfma", "-fno-exceptions"],
+     [("CRMATH_FMA_PATH", "1"), ("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_VECTOR_PATH", "avx2_path")]),
+    ("avx512", ["vector/vector_build.cpp"], ["-mavx512f", "-mfma", "-fno-exceptions"],
+     [("CRMATH_FMA_PATH", "1"), ("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_VECTOR_PATH", "avx512_path")]),
+]
+
+
+class BuildWithMathBuilds(build_ext):
+    """Compiles the math library's other builds, each with its own flags, and links them in."""
+
+    def build_extension(self, ext):
+        if X86_64:
+            for name, sources_of_build, flags, macros in OTHER_BUILDS:
+                objects = self.compiler.compile(
+                    [str(MATH / source) for source in sources_of_build],
+                    output_dir=os.fspath(BUILD / "math" / name),
+                    macros=macros,
+                    include_dirs=ext.include_dirs,
+                    extra_postargs=["-std=c++20", "-fPIC"] + FLAGS + flags,
+                )
+                ext.extra_objects.extend(objects)
+        super().build_extension(ext)
+
+
 # The same optimisation as the CMake Release build, whole-program included,
 # so the engine's small steps inline into its loop here as well; threads,
 # since a compiled formula splits its rows over them.
@@ -34,10 +71,10 @@ FLAGS = ["-O3", "-ffp-contract=off", "-flto=auto", "-pthread"]
 extension = Pybind11Extension(
     "mintor._mintor",
     # The math library's vector builds (math/vector) need their own
-    # instruction sets; without them the entries over arrays loop over the
-    # portable functions, the build that this one always uses.
+    # instruction sets: BuildWithMathBuilds compiles them.
     sources(HERE / "src") + sources(ROOT / "engine") + sources(ROOT / "math", "vector"),
     include_dirs=[str(ROOT / "engine"), str(ROOT / "math")],
+    define_macros=[("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_WITH_VECTOR_PATHS", "1")] if X86_64 else [],
     cxx_std=20,
     extra_compile_args=FLAGS,
     extra_link_args=FLAGS,
@@ -47,5 +84,6 @@ setup(
     packages=["mintor"],
     package_data={"mintor": ["py.typed", "*.pyi"]},
     ext_modules=[extension],
+    cmdclass={"build_ext": BuildWithMathBuilds},
     options={"build": {"build_base": os.fspath(BUILD)}, "egg_info": {"egg_base": os.fspath(BUILD)}},
 )
