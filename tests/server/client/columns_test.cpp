@@ -196,6 +196,14 @@ void TestAgainstEvaluate(IDispatch* eval) {
         rows.push_back(MakeRow({Number(1), ErrorCell(ValueError), Number(1)}, {L"1", L"", L"1"}));
         rows.push_back(MakeRow({Number(1), Number(2), Kind(VT_NULL)}, {L"1", L"2", L""}));
         rows.push_back(MakeRow({Text(L"0x10"), Text(L"1,5"), Text(L"")}, {L"", L"", L""}));
+        VARIANT date = Kind(VT_DATE);
+        V_DATE(&date) = 46390.5;
+        VARIANT integer = Kind(VT_I4);
+        V_I4(&integer) = -7;
+        VARIANT boolean = Kind(VT_BOOL);
+        V_BOOL(&boolean) = VARIANT_TRUE;
+        rows.push_back(MakeRow({date, integer, Text(L"\t1e-3 ")}, {L"46390.5", L"-7", L"0.001"}));
+        rows.push_back(MakeRow({Number(1), boolean, Number(1)}, {L"1", L"", L"1"}));
         std::vector<std::vector<VARIANT>> cells;
         for (Row& row : rows) cells.push_back(row.cells);
         VARIANT setup = formula.setup != nullptr ? Text(formula.setup) : Kind(VT_EMPTY);
