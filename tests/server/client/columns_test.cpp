@@ -255,6 +255,16 @@ void TestBoundsAndDoubles(IDispatch* eval) {
     for (const VARIANT& cell : out) ok = ok && V_VT(&cell) == VT_R8 && V_R8(&cell) == -1;
     Expect(ok, "columns: an array from 0 gives a result from 0, each row its own", HexOf(zero.hr));
 
+    // The names as a worksheet's header row gives them: 1 row by 2 columns.
+    std::vector<std::vector<VARIANT>> header = {{Text(L"a"), Text(L"b")}};
+    std::vector<std::vector<VARIANT>> row = {{Number(7), Number(2)}};
+    Call fromHeader;
+    CallColumns(eval, {Text(L"a-b"), ArrayArgument(Table(header, 2)), ArrayArgument(Table(row, 2))}, fromHeader);
+    std::vector<VARIANT> one;
+    Expect(fromHeader.hr == S_OK && ResultCells(fromHeader.result, 1, 1, one) && V_VT(&one[0]) == VT_R8 &&
+               V_R8(&one[0]) == 5,
+           "columns: names from a row of a 2-D array", HexOf(fromHeader.hr) + " " + Utf8Of(fromHeader.Description()));
+
     SAFEARRAYBOUND bounds[2] = {{2, 5}, {2, -1}};
     SAFEARRAY* doubles = SafeArrayCreate(VT_R8, 2, bounds);
     const double values[2][2] = {{10, 1}, {20, 2}};  // rows
