@@ -150,7 +150,10 @@ new_prefix() {  # WINEARCH, loader
   local status=$?
   check "$status" "$1 prefix created" "$(tail -n 5 "$scratch/wineboot.log")"
   [ "$status" = 0 ] || return 1
-  mkdir -p "$WINEPREFIX/drive_c/mintor-tests" && cp "$here"/scripts/* "$WINEPREFIX/drive_c/mintor-tests/"
+  # The scripts, and the engine's case files, which the client's
+  # columns-cases group reads from its folder's cases\.
+  mkdir -p "$WINEPREFIX/drive_c/mintor-tests" && cp "$here"/scripts/* "$WINEPREFIX/drive_c/mintor-tests/" &&
+    cp -r "$root/tests/engine/cases" "$WINEPREFIX/drive_c/mintor-tests/cases"
 }
 
 # Installs one bitness's module and client in the prefix, under a folder
