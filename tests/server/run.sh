@@ -222,8 +222,10 @@ run_math_corpus_check() {  # label, loader, build directory name
 # Both hives as reg export writes them, NAME-HKLM.reg and NAME-HKCU.reg in
 # the prefix's test folder: the machine's software (every registry view:
 # the 32-bit one is Wow6432Node in it) and the whole of the user's hive.
-# The machine's System key is left out: Wine's own services and devices
-# change it as any program runs.
+# The machine's System key is left out, and hive_changes leaves out the
+# system's own Microsoft and Wine keys under either hive's Software: Wine's
+# services and devices change them as any program runs (network cards,
+# service counts).
 export_hives() {  # loader, name
   local hive
   for hive in HKLM HKCU; do
@@ -238,7 +240,8 @@ export_hives() {  # loader, name
 hive_changes() {  # before name, after name, hive
   local tests=$WINEPREFIX/drive_c/mintor-tests
   [ -s "$tests/$1-$3.reg" ] && [ -s "$tests/$2-$3.reg" ] || { echo "no export of $3"; return; }
-  python3 "$root/tests/install/reg_changes.py" "$tests/$1-$3.reg" "$tests/$2-$3.reg"
+  python3 "$root/tests/install/reg_changes.py" "$tests/$1-$3.reg" "$tests/$2-$3.reg" |
+    grep -viE '^[-+] HKEY_(LOCAL_MACHINE|CURRENT_USER)\\Software\\(Wow6432Node\\)?(Microsoft|Wine)(\\|$)'
 }
 
 # Registration by machine and by user, each undone again with regsvr32 /u.
