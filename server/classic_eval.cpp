@@ -38,7 +38,10 @@ HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD
     if (FAILED(hr)) return hr;
     ExpressionArgument expression;
     hr = ReadExpression(*params, *line, argumentError, expression);
-    if (EvalTakesAsZero(hr, expression)) return CallEval({}, result);
+    if (EvalTakesAsZero(hr, expression)) {
+        SetDouble(result, 0.0);
+        return S_OK;
+    }
     if (FAILED(hr)) return hr;
     return CallEval(expression.Text(), result);
 }

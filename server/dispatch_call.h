@@ -61,8 +61,9 @@ HRESULT ReadExpression(const DISPPARAMS& params, const VARIANT& argument, UINT* 
                        ExpressionArgument& expression);
 
 // Eval answers an argument that is no line (a date, an object, an array)
-// with 0, as it answers a line that fails, where the other methods raise
-// DISP_E_TYPEMISMATCH: whether hr, ReadExpression's, is that case.
+// with 0, as it answers a line that fails, without a call into the engine,
+// where the other methods raise DISP_E_TYPEMISMATCH: whether hr,
+// ReadExpression's, is that case.
 inline bool EvalTakesAsZero(HRESULT hr, const ExpressionArgument& expression) {
     return hr == DISP_E_TYPEMISMATCH && expression.NotALine();
 }

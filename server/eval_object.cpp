@@ -73,7 +73,10 @@ HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags,
     if (FAILED(hr)) return hr;
     ExpressionArgument expression;
     hr = ReadExpression(*params, *line, argumentError, expression);
-    if (id == DispidEval && EvalTakesAsZero(hr, expression)) return CallEval({}, result);
+    if (id == DispidEval && EvalTakesAsZero(hr, expression)) {
+        SetDouble(result, 0.0);
+        return S_OK;
+    }
     if (FAILED(hr)) return hr;
     switch (id) {
         case DispidEval:

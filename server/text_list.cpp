@@ -32,6 +32,25 @@ SAFEARRAY* ArrayOf(const VARIANT& value) {
     return (V_VT(&value) & VT_ARRAY) ? V_ARRAY(&value) : nullptr;
 }
 
+// The array's elements, held for the life of the object.
+class ArrayData {
+public:
+    explicit ArrayData(SAFEARRAY* array) : m_pArray(array), m_bHeld(SUCCEEDED(SafeArrayAccessData(array, &m_pData))) {}
+    ~ArrayData() {
+        if (m_bHeld) SafeArrayUnaccessData(m_pArray);
+    }
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+
+    bool Held() const { return m_bHeld; }
+    void* Data() const { return m_pData; }
+
+private:
+    SAFEARRAY* m_pArray;
+    void* m_pData = nullptr;
+    bool m_bHeld;
+};
+
 // How many elements the array has, when it is a list: one dimension, or
 // two of which one has a single element.
 bool ListLength(SAFEARRAY* array, std::size_t& length) {
@@ -67,8 +86,9 @@ HRESULT ReadTextList(const VARIANT& argument, const wchar_t* name, std::vector<s
                                        L"or column)";
         return DISP_E_TYPEMISMATCH;
     }
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(array, &data))) {
+    const ArrayData elements(array);
+    void* data = elements.Data();
+    if (!elements.Held()) {
         problem = std::wstring(name) + L" cannot be read (the array is locked)";
         return DISP_E_TYPEMISMATCH;
     }
@@ -81,14 +101,12 @@ HRESULT ReadTextList(const VARIANT& argument, const wchar_t* name, std::vector<s
             isText = TextOf(Dereferenced(static_cast<VARIANT*>(data)[i]), text);
         }
         if (!isText) {
-            SafeArrayUnaccessData(array);
             problem = std::wstring(name) + L": element " + std::to_wstring(i + 1) + L" of " +
                       std::to_wstring(length) + L" is not a text";
             return DISP_E_TYPEMISMATCH;
         }
         Append(text, texts);
     }
-    SafeArrayUnaccessData(array);
     return S_OK;
 }
 

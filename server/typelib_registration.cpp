@@ -1,18 +1,15 @@
 #include "typelib_registration.h"
 
+#include "globals.h"
+
 #include <olectl.h>
 
+#include <new>
 #include <string>
 
 #include "server_ids.h"
 #include "type_library.h"
-
-// The per-user forms are exported by oleaut32 but not declared by the
-// build's headers.
-extern "C" {
-HRESULT WINAPI RegisterTypeLibForUser(ITypeLib* library, OLECHAR* path, OLECHAR* helpFolder);
-HRESULT WINAPI UnRegisterTypeLibForUser(REFGUID library, WORD major, WORD minor, LCID locale, SYSKIND kind);
-}
+#include "user_typelib.h"
 
 namespace mintor {
 namespace {
@@ -54,33 +51,16 @@ bool KeyExists(HKEY root, const std::wstring& path) {
     return true;
 }
 
-// The per-user calls must write and remove the user's own classes only, but
-// some systems (Wine 8 among them) carry them out on HKEY_CLASSES_ROOT, that
-// is on the machine's keys. While a UserClassesView lives, HKEY_CLASSES_ROOT
-// means HKEY_CURRENT_USER\Software\Classes for the whole process, so the
-// calls reach the user's keys everywhere; a registering process has nothing
-// else to do meanwhile.
-class UserClassesView {
-public:
-    UserClassesView() {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &m_hClasses, nullptr) != ERROR_SUCCESS)
-            m_hClasses = nullptr;
-        m_bActive = m_hClasses != nullptr && RegOverridePredefKey(HKEY_CLASSES_ROOT, m_hClasses) == ERROR_SUCCESS;
-    }
-    ~UserClassesView() {
-        if (m_bActive) RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
-        if (m_hClasses != nullptr) RegCloseKey(m_hClasses);
-    }
-    UserClassesView(const UserClassesView&) = delete;
-    UserClassesView& operator=(const UserClassesView&) = delete;
-
-    bool Active() const { return m_bActive; }
-
-private:
-    HKEY m_hClasses = nullptr;
-    bool m_bActive = false;
-};
+// The user's registration, removed with the interfaces the module's own
+// library names.
+HRESULT RemoveUserLibrary() {
+    ITypeLib* library = nullptr;
+    std::wstring path = theApp.ModulePath();
+    if (path.empty() || FAILED(LoadModuleTypeLibrary(path.c_str(), &library))) return E_FAIL;
+    const bool removed = RemoveUserTypeLibraryKeys(library);
+    library->Release();
+    return removed ? S_OK : E_FAIL;
+}
 }  // namespace
 
 HRESULT RegisterModuleTypeLibrary(RegistryScope scope, const wchar_t* modulePath) {
@@ -92,8 +72,11 @@ HRESULT RegisterModuleTypeLibrary(RegistryScope scope, const wchar_t* modulePath
     if (scope == RegistryScope::Machine) {
         hr = RegisterTypeLib(library, path.data(), folder.data());
     } else {
-        UserClassesView view;
-        if (view.Active()) hr = RegisterTypeLibForUser(library, path.data(), folder.data());
+        try {
+            hr = WriteUserTypeLibraryKeys(library, path, folder) ? S_OK : E_FAIL;
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;
+        }
     }
     library->Release();
     return SUCCEEDED(hr) ? S_OK : SELFREG_E_TYPELIB;
@@ -120,10 +103,7 @@ HRESULT UnregisterModuleTypeLibrary(RegistryScope scope) {
     if (scope == RegistryScope::Machine) {
         hr = UnRegisterTypeLib(LIBID_Mintor, TypeLibraryMajor, TypeLibraryMinor, TypeLibraryLocale, ModuleKind);
     } else {
-        UserClassesView view;
-        if (view.Active())
-            hr = UnRegisterTypeLibForUser(LIBID_Mintor, TypeLibraryMajor, TypeLibraryMinor, TypeLibraryLocale,
-                                          ModuleKind);
+        hr = RemoveUserLibrary();
     }
     return SUCCEEDED(hr) ? S_OK : SELFREG_E_TYPELIB;
 }

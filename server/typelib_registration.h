@@ -8,9 +8,10 @@
 
 namespace mintor {
 
-// Records the library embedded in modulePath with the platform's own
-// type-library registration (per machine, or for the current user), which
-// also enters each dispatch interface with the system's automation proxy.
+// Records the library embedded in modulePath: for the machine with the
+// platform's own type-library registration, for the current user with the
+// same keys written under the user's classes alone (user_typelib.h); each
+// dispatch interface is entered with the system's automation proxy.
 // S_OK, or SELFREG_E_TYPELIB when the library cannot be read or recorded.
 HRESULT RegisterModuleTypeLibrary(RegistryScope scope, const wchar_t* modulePath);
 

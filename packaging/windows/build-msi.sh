@@ -13,6 +13,8 @@ output=$(realpath -m "$output")
 IFS=. read -r major minor build _ <<<"$version"
 next_build=$major.$minor.$((build + 1))
 # wixl takes the package's architecture from -a alone, and looks the File's
-# source up relative to the working folder.
+# and the Binary's sources up relative to the working folder (an absolute
+# path it refuses).
 cd "$(dirname "$dll")"
-wixl -I "$(dirname "$wxs")" -a "$arch" -D Arch="$arch" -D Version="$version" -D NextBuild="$next_build" -D Dll="$(basename "$dll")" -o "$output" "$wxs"
+wixl -I "$(dirname "$wxs")" -a "$arch" -D Arch="$arch" -D Version="$version" -D NextBuild="$next_build" \
+  -D Dll="$(basename "$dll")" -D ScriptFolder="$(realpath --relative-to=. "$(dirname "$wxs")")" -o "$output" "$wxs"

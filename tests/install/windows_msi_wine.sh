@@ -219,8 +219,19 @@ $(cat "$scratch/diff-$arch")"
   nothing_left "$label removal of the upgrades" "$arch" before.reg
 }
 
+# Whether the type library's help folder, as reg query shows it, is the
+# folder given.
+expect_help_folder() {  # label, folder
+  local folder
+  folder=$(in_wine "$wine64" reg query 'HKLM\Software\Classes\TypeLib\{CFBA7D81-900A-4170-A990-DABF81B54725}\1.0\HELPDIR' /ve |
+    sed -n 's/^ *(Default) *REG_SZ *//p')
+  [ "$folder" = "$2" ]
+  check $? "$1" "got '$folder'"
+}
+
 # Both packages side by side, each serving the programs of its bitness:
-# the keys they share stay while either is installed.
+# the keys they share stay while either is installed, and the help folder
+# is always that of a module still installed.
 test_side_by_side() {
   local label="[both msi]" x86_package x64_package
   x86_package=$(basename "${msi[x86]}")
@@ -235,10 +246,18 @@ test_side_by_side() {
   msiexec "$label the 64-bit package is removed" x64 /x "$x64_package" /qn
   expect "$label 64-bit package removed, the 64-bit host finds no object" 429 "$wine64" cscript //nologo create.vbs
   scripts_evaluate "$label 64-bit package removed, 32-bit host:" x86
+  expect_help_folder "$label 64-bit package removed, the help folder is the 32-bit module's" 'C:\Program Files (x86)\Mintor'
   msiexec "$label the 64-bit package installs again" x64 /i "$x64_package" /qn
   msiexec "$label the 32-bit package is removed" x86 /x "$x86_package" /qn
   expect "$label 32-bit package removed, the 32-bit host finds no object" 429 "$wine32" cscript //nologo create.vbs
   scripts_evaluate "$label 32-bit package removed, 64-bit host:" x64
+  expect_help_folder "$label 32-bit package removed, the help folder is the 64-bit module's" 'C:\Program Files\Mintor'
+  # The package installed last, whose folder the help folder is, removed
+  # first: the help folder becomes the other module's again.
+  msiexec "$label the 32-bit package installs again" x86 /i "$x86_package" /qn
+  expect_help_folder "$label the help folder is the last package's, the 32-bit one's" 'C:\Program Files (x86)\Mintor'
+  msiexec "$label the 32-bit package is removed again" x86 /x "$x86_package" /qn
+  expect_help_folder "$label the help folder is the 64-bit module's again" 'C:\Program Files\Mintor'
   msiexec "$label the 64-bit package is removed too" x64 /x "$x64_package" /qn
   [ ! -e "$(dirname "$(installed_dll x64)")" ]
   check $? "$label removal of both leaves no 64-bit Mintor folder"

@@ -150,7 +150,10 @@ new_prefix() {  # WINEARCH, loader
   local status=$?
   check "$status" "$1 prefix created" "$(tail -n 5 "$scratch/wineboot.log")"
   [ "$status" = 0 ] || return 1
-  mkdir -p "$WINEPREFIX/drive_c/mintor-tests" && cp "$here"/scripts/* "$WINEPREFIX/drive_c/mintor-tests/"
+  # The scripts, and the engine's case files, which the client's
+  # columns-cases group reads from its folder's cases\.
+  mkdir -p "$WINEPREFIX/drive_c/mintor-tests" && cp "$here"/scripts/* "$WINEPREFIX/drive_c/mintor-tests/" &&
+    cp -r "$root/tests/engine/cases" "$WINEPREFIX/drive_c/mintor-tests/cases"
 }
 
 # Installs one bitness's module and client in the prefix, under a folder
@@ -216,19 +219,63 @@ run_math_corpus_check() {  # label, loader, build directory name
   done
 }
 
+# Both hives as reg export writes them, NAME-HKLM.reg and NAME-HKCU.reg in
+# the prefix's test folder: the machine's software (every registry view:
+# the 32-bit one is Wow6432Node in it) and the whole of the user's hive.
+# The machine's System key is left out, and hive_changes leaves out the
+# system's own Microsoft and Wine keys under either hive's Software: Wine's
+# services and devices change them as any program runs (network cards,
+# service counts).
+export_hives() {  # loader, name
+  local hive
+  for hive in HKLM HKCU; do
+    rm -f "$WINEPREFIX/drive_c/mintor-tests/$2-$hive.reg"
+    in_wine "$1" reg export "$([ "$hive" = HKLM ] && echo 'HKLM\Software' || echo HKCU)" "$2-$hive.reg" /y \
+      >/dev/null
+  done
+}
+
+# The keys and values added or removed in a hive between two exports; a
+# line no check takes for "nothing" when an export is missing.
+hive_changes() {  # before name, after name, hive
+  local tests=$WINEPREFIX/drive_c/mintor-tests
+  [ -s "$tests/$1-$3.reg" ] && [ -s "$tests/$2-$3.reg" ] || { echo "no export of $3"; return; }
+  python3 "$root/tests/install/reg_changes.py" "$tests/$1-$3.reg" "$tests/$2-$3.reg" |
+    grep -viE '^[-+] HKEY_(LOCAL_MACHINE|CURRENT_USER)\\Software\\(Wow6432Node\\)?(Microsoft|Wine)(\\|$)'
+}
+
 # Registration by machine and by user, each undone again with regsvr32 /u.
-# The type library's keys are checked with the module's own.
+# The type library's keys are checked with the module's own; around the
+# user's registration both whole hives are compared, every view of them.
 test_registration() {  # label, loader, folder name, the library's platform (win32 or win64)
   local label=$1 loader=$2 dll="C:\\Mintor Test\\$3\\Mintor.dll" client=client-$3.exe
   regsvr "$label regsvr32 removes the machine's registration" "$loader" regsvr32 /u "$dll"
   run_client "$label" "$loader" "$client" "$dll" keys machine absent
   check_keys "$label regsvr32 /u leaves no machine key" "$loader" HKLM
+  export_hives "$loader" before-user
   regsvr "$label regsvr32 /n /i:user registers for the user" "$loader" regsvr32 /n /i:user "$dll"
+  export_hives "$loader" after-user
+  local changed
+  changed=$(hive_changes before-user after-user HKLM)
+  [ -z "$changed" ]
+  check $? "$label regsvr32 /n /i:user changes nothing in HKLM\\Software (reg export, every view)" "$(head -n 5 <<<"$changed")"
+  changed=$(hive_changes before-user after-user HKCU | grep -v '^+ HKEY_CURRENT_USER\Software\Classes\')
+  [ -z "$changed" ]
+  check $? "$label regsvr32 /n /i:user adds to the user's classes alone" "$(head -n 5 <<<"$changed")"
   run_client "$label" "$loader" "$client" "$dll" keys user present
   check_keys "$label regsvr32 /n /i:user writes exactly the user's keys" "$loader" HKCU class="$dll" progid \
     help="C:\\Mintor Test\\$3" "$4=$dll"
   check_keys "$label regsvr32 /n /i:user writes no machine key" "$loader" HKLM
   regsvr "$label regsvr32 /u /n /i:user removes it" "$loader" regsvr32 /u /n /i:user "$dll"
+  export_hives "$loader" after-user-removal
+  # A fresh prefix lacks the user's Software\Classes and its CLSID,
+  # Interface and TypeLib keys, which every Windows user has: the
+  # registration made those it needed, and they stay, empty.
+  changed=$(hive_changes before-user after-user-removal HKLM
+    hive_changes before-user after-user-removal HKCU |
+      grep -vixE '\+ HKEY_CURRENT_USER\\Software\\Classes(\\(CLSID|Interface|TypeLib))?')
+  [ -z "$changed" ]
+  check $? "$label regsvr32 /u /n /i:user leaves both hives as they were (reg export)" "$(head -n 5 <<<"$changed")"
   run_client "$label" "$loader" "$client" "$dll" keys user absent
   check_keys "$label regsvr32 /u /n /i:user leaves no user key" "$loader" HKCU
 }

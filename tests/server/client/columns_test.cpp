@@ -196,6 +196,14 @@ void TestAgainstEvaluate(IDispatch* eval) {
         rows.push_back(MakeRow({Number(1), ErrorCell(ValueError), Number(1)}, {L"1", L"", L"1"}));
         rows.push_back(MakeRow({Number(1), Number(2), Kind(VT_NULL)}, {L"1", L"2", L""}));
         rows.push_back(MakeRow({Text(L"0x10"), Text(L"1,5"), Text(L"")}, {L"", L"", L""}));
+        VARIANT date = Kind(VT_DATE);
+        V_DATE(&date) = 46390.5;
+        VARIANT integer = Kind(VT_I4);
+        V_I4(&integer) = -7;
+        VARIANT boolean = Kind(VT_BOOL);
+        V_BOOL(&boolean) = VARIANT_TRUE;
+        rows.push_back(MakeRow({date, integer, Text(L"\t1e-3 ")}, {L"46390.5", L"-7", L"0.001"}));
+        rows.push_back(MakeRow({Number(1), boolean, Number(1)}, {L"1", L"", L"1"}));
         std::vector<std::vector<VARIANT>> cells;
         for (Row& row : rows) cells.push_back(row.cells);
         VARIANT setup = formula.setup != nullptr ? Text(formula.setup) : Kind(VT_EMPTY);
@@ -246,6 +254,16 @@ void TestBoundsAndDoubles(IDispatch* eval) {
     bool ok = zero.hr == S_OK && ResultCells(zero.result, 3, 0, out);
     for (const VARIANT& cell : out) ok = ok && V_VT(&cell) == VT_R8 && V_R8(&cell) == -1;
     Expect(ok, "columns: an array from 0 gives a result from 0, each row its own", HexOf(zero.hr));
+
+    // The names as a worksheet's header row gives them: 1 row by 2 columns.
+    std::vector<std::vector<VARIANT>> header = {{Text(L"a"), Text(L"b")}};
+    std::vector<std::vector<VARIANT>> row = {{Number(7), Number(2)}};
+    Call fromHeader;
+    CallColumns(eval, {Text(L"a-b"), ArrayArgument(Table(header, 2)), ArrayArgument(Table(row, 2))}, fromHeader);
+    std::vector<VARIANT> one;
+    Expect(fromHeader.hr == S_OK && ResultCells(fromHeader.result, 1, 1, one) && V_VT(&one[0]) == VT_R8 &&
+               V_R8(&one[0]) == 5,
+           "columns: names from a row of a 2-D array", HexOf(fromHeader.hr) + " " + Utf8Of(fromHeader.Description()));
 
     SAFEARRAYBOUND bounds[2] = {{2, 5}, {2, -1}};
     SAFEARRAY* doubles = SafeArrayCreate(VT_R8, 2, bounds);
