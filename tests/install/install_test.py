@@ -14,6 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Lines whose results need both the engine and its math library.
 LINES = ["1+2*pow(3,4)-sqr(abs(-2))", "sqrt(2)", "a=2;exp(a)"]
 RESULTS = "159\n1.414213562373095\n7.38905609893065\n"
+# The consumer prints the compiled form's texts of "a*3" over a = 1, 2 after them.
+CONSUMER_RESULTS = RESULTS + "3\n6\n"
 
 
 def check(*command, env=None, cwd=None):
@@ -43,7 +45,7 @@ class ConsumeTest(TemporaryFolder):
         check("cmake", "-S", os.path.join(HERE, "consumer"), "-B", self.path("consumer"),
               f"-DCMAKE_PREFIX_PATH={prefix}", "-DCMAKE_BUILD_TYPE=Release")
         check("cmake", "--build", self.path("consumer"))
-        self.assertEqual(check(self.path("consumer", "consumer"), *LINES), RESULTS)
+        self.assertEqual(check(self.path("consumer", "consumer"), *LINES), CONSUMER_RESULTS)
 
     def test_outside_program_builds_with_pkg_config(self):
         prefix = self.install()
@@ -52,7 +54,7 @@ class ConsumeTest(TemporaryFolder):
         flags = check("pkg-config", "--cflags", "--libs", "mintor", env=env).split()
         program = self.path("consumer-pc")
         check("c++", "-std=c++20", os.path.join(HERE, "consumer", "consumer.cpp"), "-o", program, *flags)
-        self.assertEqual(check(program, *LINES), RESULTS)
+        self.assertEqual(check(program, *LINES), CONSUMER_RESULTS)
 
     def test_calculator_and_manual_page_are_installed(self):
         prefix = self.install()
