@@ -28,8 +28,10 @@ struct CompiledProgram {
 };
 
 namespace {
-// Fewer rows than this for each thread do not pay for starting it.
-constexpr std::size_t RowsPerThread = 32768;
+// Fewer rows than this for each thread do not pay for starting it: a
+// replayed row costs a few nanoseconds, a thread's start tens of
+// microseconds (hundreds under Wine).
+constexpr std::size_t RowsPerThread = 131072;
 
 // The rows' values a line is recorded with, and then checked with: a few
 // sets of ordinary values, unlike each other and from column to column, so

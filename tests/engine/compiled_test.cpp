@@ -230,7 +230,7 @@ TEST(CompiledForm, ReadsItsColumnsAndTriesOtherValues) {
 // Threads split the rows; a stop flag that is set ends the run early.
 TEST(CompiledForm, ThreadsAndStop) {
     std::mt19937_64 random(3);
-    ExpectRowsAsEngine("a*b+sqrt(c)", {}, RandomColumns(random, 200000), 4);
+    ExpectRowsAsEngine("a*b+sqrt(c)", {}, RandomColumns(random, 600000), 4);
     CompiledFormula formula("a*b+sqrt(c)", Columns);
     std::vector<double> column(100000, 2.0), values(column.size());
     const double* pointers[] = {column.data(), column.data(), column.data()};
