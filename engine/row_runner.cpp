@@ -3,13 +3,19 @@
 RowRunner::RowRunner(const EngineState& setup, std::span<const std::string> names)
     : m_setup(setup), m_pOwned(std::make_unique<Evaluator>()), m_engine(*m_pOwned) {
     m_engine.RestoreState(setup);
-    m_slots.reserve(names.size());
-    for (const std::string& name : names) m_slots.push_back(&m_lent.Set(name));
+    LendNames(names);
 }
 
 RowRunner::RowRunner(Evaluator& engine, const EngineState& setup, std::span<const std::string> names)
     : m_setup(setup), m_engine(engine) {
     m_engine.RestoreState(setup);
+    LendNames(names);
+}
+
+// Every name entered first: a reference into the table lasts only until the
+// table next changes, and entering a name may move the others' values.
+void RowRunner::LendNames(std::span<const std::string> names) {
+    for (const std::string& name : names) m_lent.Set(name);
     m_slots.reserve(names.size());
     for (const std::string& name : names) m_slots.push_back(&m_lent.Set(name));
 }

@@ -25,6 +25,8 @@ public:
     void Run(std::string_view line, std::span<const double* const> columns, std::size_t row, const RowOutcomes& out);
 
 private:
+    void LendNames(std::span<const std::string> names);
+
     const EngineState& m_setup;
     std::unique_ptr<Evaluator> m_pOwned;
     Evaluator& m_engine;

@@ -227,6 +227,37 @@ TEST(CompiledForm, ReadsItsColumnsAndTriesOtherValues) {
     ExpectRowsAsEngine("sqrt(c-1)+c*c", {}, {{0, 0, 0}, {0, 0, 0}, {1, 0.5, 10}});
 }
 
+// Every column is lent, however many there are and whatever their names'
+// places in the lent table, on the compiled way and the engine's.
+TEST(CompiledForm, ManyColumnsEachLent) {
+    std::vector<std::string> names;
+    for (char first = 'a'; first <= 'z'; ++first) {
+        if (first == 'e' || first == 'x') continue;  // the engine's e, and the parameter
+        names.push_back(std::string(1, first));
+        names.push_back(std::string(1, first) + "2");
+    }
+    std::string sum = names[0];
+    for (std::size_t i = 1; i < names.size(); ++i) sum += "+" + names[i];
+    // The sum of all, and a line that fails before it reads them (the engine's way).
+    for (const std::string& line : {sum, "?;" + sum, "q;" + sum}) {
+        CompiledFormula formula(line, names);
+        std::vector<std::vector<double>> columns(names.size(), std::vector<double>(3));
+        double expected[3] = {0, 0, 0};
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            for (std::size_t row = 0; row < 3; ++row) {
+                columns[c][row] = static_cast<double>((c + 1) * (row + 1));
+                expected[row] += columns[c][row];
+            }
+        }
+        std::vector<const double*> pointers;
+        for (const auto& column : columns) pointers.push_back(column.data());
+        double values[3];
+        std::uint8_t failed[3];
+        formula.Run(pointers, 3, {values, failed});
+        for (std::size_t row = 0; row < 3; ++row) EXPECT_EQ(values[row], expected[row]) << line << ", row " << row;
+    }
+}
+
 // Threads split the rows; a stop flag that is set ends the run early.
 TEST(CompiledForm, ThreadsAndStop) {
     std::mt19937_64 random(3);
