@@ -68,6 +68,8 @@ void RunEngineRows(benchmark::State& state, const Formula& formula) {
     EngineState start;
     engine.SaveState(start);
     VariableTable lent;
+    // All names first: entering one may move the values of those before it.
+    for (const char* name : {"a", "b", "c"}) lent.Set(name);
     double* slots[] = {&lent.Set("a"), &lent.Set("b"), &lent.Set("c")};
     for (auto _ : state) {
         for (std::size_t row = 0; row < Rows; ++row) {

@@ -39,6 +39,8 @@ double Pass(const std::string& formula, const std::vector<Column>& columns, cons
     for (const std::string& line : setup) engine.Evaluate(line);
     VariableTable lent;
     std::vector<double*> slots;
+    // All names first: entering one may move the values of those before it.
+    for (const Column& column : columns) lent.Set(column.name);
     for (const Column& column : columns) slots.push_back(&lent.Set(column.name));
     EngineState start;
     engine.SaveState(start);
