@@ -26,7 +26,9 @@ public:
     VariableTable(const VariableTable&) = delete;
     VariableTable& operator=(const VariableTable&) = delete;
 
-    // The variable's value; an absent name is entered first with 0.
+    // The variable's value; an absent name is entered first with 0. The
+    // reference lasts until a name is next entered, which may move the
+    // values: enter every name first, then keep their references.
     double& Set(std::string_view name);
     // Null when the name is absent.
     const double* Find(std::string_view name) const;
