@@ -116,6 +116,15 @@ Ran RunKernel(const Kernels& kernels, const program::Instruction& instruction, c
             crmath::arrays::Pow(std::span<const double>(a, n), std::span<const double>(b, n), std::span<double>(out, n));
             return Ran::Unchecked;
         case Operation::ReadBack:
+            if (aux == op::Dec && instruction.fix < 0) {
+                std::uint8_t slow[BlockRows];
+                if (kernels.quickReadBack(a, out, slow, n)) {
+                    for (std::size_t r = 0; r < n; ++r) {
+                        if (slow[r]) out[r] = ReadBack(a[r], aux, instruction.fix);
+                    }
+                }
+                return Ran::Unchecked;
+            }
             for (std::size_t r = 0; r < n; ++r) out[r] = ReadBack(a[r], aux, instruction.fix);
             return Ran::Unchecked;
         case Operation::Add: return Checked(kernels.add(a, b, out, n));

@@ -3,7 +3,9 @@
 // processor runs best is chosen at start-up. Each loop's operation is
 // correctly rounded in every width (IEEE addition, subtraction,
 // multiplication, division and square root, negation, absolute value,
-// comparisons), so every build gives the same bits.
+// comparisons), and the wide builds' fused multiply-adds form exact error
+// terms only, which the plain build forms by Dekker's product: every build
+// gives the same bits.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,9 @@ struct Kernels {
     // values[i] is.
     bool (*anyUnordinary)(const double* values, std::size_t n);
     void (*markUnordinary)(const double* values, std::uint8_t* bad, std::size_t n);
+    // A user function's value in the free format (read_back.h) where it is
+    // quick; slow[i] is set where out[i] is still to be had from ReadBack.
+    bool (*quickReadBack)(const double* in, double* out, std::uint8_t* slow, std::size_t n);
     const char* name;
 };
 

@@ -12,6 +12,7 @@
 #include "evaluator.h"
 #include "opcode.h"
 #include "read_back.h"
+#include "replay_kernels.h"
 
 namespace {
 std::uint64_t Bits(double value) {
@@ -51,5 +52,35 @@ TEST(ReadBack, FreeFormatAsTheTextReadsBack) {
     for (double value : values) {
         ASSERT_EQ(Bits(ReadBack(value, op::Dec, -1)), Bits(ByTheEngine(engine, lent, value))) << std::hexfloat << value;
     }
+}
+// The replay's quick way over a block, in the build chosen for this
+// processor (the test runs again under each narrower build): every lane it
+// decides is ReadBack's value, and it decides most ordinary values.
+TEST(ReadBack, TheReplaysQuickWayAgreesLaneByLane) {
+    std::mt19937_64 random(5);
+    std::vector<double> values = {0.0, -0.0, 1.0, -7.0, 0.1, 1e15 - 0.5, 999999999999999.0, 1e-7, 9e-8, 5e-324,
+                                  1e300, std::nan(""), 1.0 / 0.0, -1.0 / 0.0, 9007199254740993.0 / 3, 0.3};
+    std::size_t ordinary = 0;
+    while (values.size() < 40000) {
+        const int scale = static_cast<int>(random() % 40) - 20;
+        const double value = std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, scale);
+        values.push_back(random() % 2 ? -value : value);
+        values.push_back(std::nextafter(std::pow(10.0, scale), 0.0));
+        ordinary += (std::fabs(value) >= 1e-6 && std::fabs(value) < 1e14) ? 1 : 0;
+    }
+    const replay::Kernels& kernels = replay::ChosenKernels();
+    std::vector<double> out(values.size());
+    std::vector<std::uint8_t> slow(values.size());
+    for (std::size_t start = 0; start < values.size(); start += 512) {
+        const std::size_t n = std::min<std::size_t>(512, values.size() - start);
+        kernels.quickReadBack(values.data() + start, out.data() + start, slow.data() + start, n);
+    }
+    std::size_t decided = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (slow[i]) continue;
+        ++decided;
+        ASSERT_EQ(Bits(out[i]), Bits(ReadBack(values[i], op::Dec, -1))) << kernels.name << " " << std::hexfloat << values[i];
+    }
+    EXPECT_GT(decided, ordinary * 8 / 10) << kernels.name;
 }
 }  // namespace
