@@ -146,7 +146,7 @@ QuickWay ChooseQuickWay() {
 const QuickWay Quick = ChooseQuickWay();
 }  // namespace
 
-double ReadBack(double value, std::int32_t outputMode, std::int32_t fix) {
+double ReadBack(double value, std::int32_t outputMode, std::int32_t fix, std::string& text) {
     if (outputMode == op::Dec && fix < 0) {
         const double magnitude = std::fabs(value);
         // Zero and the whole numbers the free format writes in full.
@@ -154,7 +154,6 @@ double ReadBack(double value, std::int32_t outputMode, std::int32_t fix) {
         double quick;
         if (Quick(value, quick)) return quick;
     }
-    thread_local std::string text;
     text.clear();
     result_text::Append(text, value, outputMode, fix, result_text::PlainInteger, nullptr);
     return ReadDecimal(text);

@@ -5,5 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-double ReadBack(double value, std::int32_t outputMode, std::int32_t fix);
+// text is the caller's room for the result text, where it is written: kept
+// by the caller, it stops allocating once it has grown.
+double ReadBack(double value, std::int32_t outputMode, std::int32_t fix, std::string& text);

@@ -48,7 +48,10 @@ double Apply(const Instruction& instruction, double a, double b) {
         case Operation::Int: return IntegerOf(a);
         case Operation::Fract: return a - IntegerOf(a);
         case Operation::Fak: return CountDownProduct(a);
-        case Operation::ReadBack: return ReadBack(a, aux, instruction.fix);
+        case Operation::ReadBack: {
+            std::string text;
+            return ReadBack(a, aux, instruction.fix, text);
+        }
     }
     return 0.0;
 }
@@ -100,7 +103,7 @@ Ran Checked(bool anyUnordinary) { return anyUnordinary ? Ran::NotAllOrdinary : R
 // The instructions the vector builds or the math library's entries over
 // arrays take; every other one goes element by element through Apply.
 Ran RunKernel(const Kernels& kernels, const program::Instruction& instruction, const double* a, const double* b,
-               double* out, std::size_t n) {
+               double* out, std::size_t n, std::string& text) {
     const std::int32_t aux = instruction.aux;
     switch (instruction.operation) {
         case Operation::Sin: RunAngleFunction(crmath::arrays::Sin, aux, a, out, n); return Ran::Unchecked;
@@ -120,12 +123,12 @@ Ran RunKernel(const Kernels& kernels, const program::Instruction& instruction, c
                 std::uint8_t slow[BlockRows];
                 if (kernels.quickReadBack(a, out, slow, n)) {
                     for (std::size_t r = 0; r < n; ++r) {
-                        if (slow[r]) out[r] = ReadBack(a[r], aux, instruction.fix);
+                        if (slow[r]) out[r] = ReadBack(a[r], aux, instruction.fix, text);
                     }
                 }
                 return Ran::Unchecked;
             }
-            for (std::size_t r = 0; r < n; ++r) out[r] = ReadBack(a[r], aux, instruction.fix);
+            for (std::size_t r = 0; r < n; ++r) out[r] = ReadBack(a[r], aux, instruction.fix, text);
             return Ran::Unchecked;
         case Operation::Add: return Checked(kernels.add(a, b, out, n));
         case Operation::Subtract: return Checked(kernels.subtract(a, b, out, n));
@@ -192,7 +195,7 @@ void Workspace::Run(std::span<const double* const> columns, std::size_t first, s
             out = resultInto;
             m_data[instruction.out] = out;
         }
-        switch (RunKernel(kernels, instruction, a, b, out, count)) {
+        switch (RunKernel(kernels, instruction, a, b, out, count, m_text)) {
             case Ran::Ordinary: break;
             case Ran::NotAllOrdinary:
                 kernels.markUnordinary(out, m_bad.data(), count);

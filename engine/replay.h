@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "program.h"
@@ -40,6 +41,7 @@ private:
     std::vector<const double*> m_data;     // each slot's block for the rows being replayed
     std::vector<double*> m_resultBlocks;   // each instruction's output block
     std::vector<std::uint8_t> m_bad;
+    std::string m_text;  // a user function's result text, where its value is read back from it
     bool m_anyBad = true;  // m_bad holds a mark
 };
 

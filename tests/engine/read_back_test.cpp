@@ -49,8 +49,9 @@ TEST(ReadBack, FreeFormatAsTheTextReadsBack) {
         values.push_back(std::nextafter(power, 1e308));
         values.push_back(std::nextafter(static_cast<double>(random() % 100000) / 1000.0, 1e308));
     }
+    std::string text;
     for (double value : values) {
-        ASSERT_EQ(Bits(ReadBack(value, op::Dec, -1)), Bits(ByTheEngine(engine, lent, value))) << std::hexfloat << value;
+        ASSERT_EQ(Bits(ReadBack(value, op::Dec, -1, text)), Bits(ByTheEngine(engine, lent, value))) << std::hexfloat << value;
     }
 }
 // The replay's quick way over a block, in the build chosen for this
@@ -76,10 +77,11 @@ TEST(ReadBack, TheReplaysQuickWayAgreesLaneByLane) {
         kernels.quickReadBack(values.data() + start, out.data() + start, slow.data() + start, n);
     }
     std::size_t decided = 0;
+    std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (slow[i]) continue;
         ++decided;
-        ASSERT_EQ(Bits(out[i]), Bits(ReadBack(values[i], op::Dec, -1))) << kernels.name << " " << std::hexfloat << values[i];
+        ASSERT_EQ(Bits(out[i]), Bits(ReadBack(values[i], op::Dec, -1, text))) << kernels.name << " " << std::hexfloat << values[i];
     }
     EXPECT_GT(decided, ordinary * 8 / 10) << kernels.name;
 }
