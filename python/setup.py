@@ -39,28 +39,32 @@ MATH = ROOT / "math"
 FAST_PATHS = ["exp_log/exp.cpp", "exp_log/log.cpp", "pow/pow.cpp", "trig/trig.cpp",
               "inverse_trig/inverse_trig.cpp", "reduction/reduce_pi_over_two.cpp"]
 OTHER_BUILDS = [
-    ("fma", FAST_PATHS, ["-mfma"], [("CRMATH_FMA_PATH", "1")]),
-    ("avx2", ["vector/vector_build.cpp"], ["-mavx2", "-mfma", "-fno-exceptions"],
+    ("fma", [MATH / source for source in FAST_PATHS], ["-mfma"], [("CRMATH_FMA_PATH", "1")]),
+    ("avx2", [MATH / "vector/vector_build.cpp"], ["-mavx2", "-mfma", "-fno-exceptions"],
      [("CRMATH_FMA_PATH", "1"), ("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_VECTOR_PATH", "avx2_path")]),
-    ("avx512", ["vector/vector_build.cpp"], ["-mavx512f", "-mfma", "-fno-exceptions"],
+    ("avx512", [MATH / "vector/vector_build.cpp"], ["-mavx512f", "-mfma", "-fno-exceptions"],
      [("CRMATH_FMA_PATH", "1"), ("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_VECTOR_PATH", "avx512_path")]),
 ]
+# The compiled form's loops, with the flags engine/CMakeLists.txt gives them
+# so that they are vector code (no value changes), on every processor.
+REPLAY_KERNELS = ROOT / "engine" / "replay_kernels.cpp"
+ENGINE_BUILDS = [("replay", [REPLAY_KERNELS], ["-fno-math-errno", "-fno-trapping-math"], [])]
 
 
 class BuildWithMathBuilds(build_ext):
-    """Compiles the math library's other builds, each with its own flags, and links them in."""
+    """Compiles the sources that need flags of their own (the math library's other builds, the
+    compiled form's loops) and links them in."""
 
     def build_extension(self, ext):
-        if X86_64:
-            for name, sources_of_build, flags, macros in OTHER_BUILDS:
-                objects = self.compiler.compile(
-                    [str(MATH / source) for source in sources_of_build],
-                    output_dir=os.fspath(BUILD / "math" / name),
-                    macros=macros,
-                    include_dirs=ext.include_dirs,
-                    extra_postargs=["-std=c++20", "-fPIC"] + FLAGS + flags,
-                )
-                ext.extra_objects.extend(objects)
+        for name, sources_of_build, flags, macros in ENGINE_BUILDS + (OTHER_BUILDS if X86_64 else []):
+            objects = self.compiler.compile(
+                [str(source) for source in sources_of_build],
+                output_dir=os.fspath(BUILD / "builds" / name),
+                macros=macros,
+                include_dirs=ext.include_dirs,
+                extra_postargs=["-std=c++20", "-fPIC"] + FLAGS + flags,
+            )
+            ext.extra_objects.extend(objects)
         super().build_extension(ext)
 
 
@@ -72,7 +76,8 @@ extension = Pybind11Extension(
     "mintor._mintor",
     # The math library's vector builds (math/vector) need their own
     # instruction sets: BuildWithMathBuilds compiles them.
-    sources(HERE / "src") + sources(ROOT / "engine") + sources(ROOT / "math", "vector"),
+    sources(HERE / "src") + [source for source in sources(ROOT / "engine") if not source.endswith("replay_kernels.cpp")]
+    + sources(ROOT / "math", "vector"),
     include_dirs=[str(ROOT / "engine"), str(ROOT / "math")],
     define_macros=[("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_WITH_VECTOR_PATHS", "1")] if X86_64 else [],
     cxx_std=20,
