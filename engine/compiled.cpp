@@ -28,6 +28,9 @@ struct CompiledProgram {
 };
 
 namespace {
+// A program's slots at most: a workspace's blocks then take at most 32 MiB.
+constexpr std::size_t MaxSlots = 8192;
+
 // Fewer rows than this for each thread do not pay for starting it: a
 // replayed row costs a few nanoseconds, a thread's start tens of
 // microseconds (hundreds under Wine).
@@ -199,6 +202,10 @@ CompiledFormula::CompiledFormula(std::string_view formula, std::span<const std::
         compiled.reason = Record(compiled, engine, set, compiled.program, compiled.columnsRead);
         // A value check that fails for one set of values may pass for another.
         if (compiled.reason != "a value check fails for the recorded row") break;
+    }
+    // Each slot has a block of rows in every thread's workspace.
+    if (compiled.reason.empty() && compiled.program.slots.size() > MaxSlots) {
+        compiled.reason = "the line has too many values to compile";
     }
     if (compiled.reason.empty() && !CheckedAgainstEngine(compiled, engine)) {
         compiled.reason = "the program does not give the engine's outcome";

@@ -207,13 +207,15 @@ TEST(CompiledForm, LinesThatDoNotCompileSayWhy) {
         {"g:=x*a", "the line defines a function"},
         {"fix(a);b", "the fixed decimals are set from a row's value"},
         {"h(a)", "the line reaches a bound"},
+        {"a{10000:+1}", "the line has too many values to compile"},
     };
     for (const Case& c : cases) {
-        CompiledFormula formula(c.line, Columns, std::vector<std::string>{"h:=h(x)+1"});
+        const std::string line = ExpandField(c.line);
+        CompiledFormula formula(line, Columns, std::vector<std::string>{"h:=h(x)+1"});
         EXPECT_FALSE(formula.Compiled()) << c.line;
         EXPECT_EQ(formula.Reason(), c.reason) << c.line;
         EXPECT_EQ(formula.ColumnsRead().size(), Columns.size());
-        ExpectRowsAsEngine(c.line, {"h:=h(x)+1"}, {{1, 2}, {2, 3}, {3, 4}});
+        ExpectRowsAsEngine(line, {"h:=h(x)+1"}, {{1, 2}, {2, 3}, {3, 4}});
     }
 }
 
