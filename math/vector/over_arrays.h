@@ -9,7 +9,9 @@
 // constants stay in registers across its vectors (a call may change every
 // vector register). Arguments are read before any result of their vector
 // is written and kept for the scalar calls, so a result array may be the
-// argument array itself.
+// argument array itself. A binary kernel may come in two parts, one for
+// the vectors of a common case and one for every vector, each in its own
+// call-free loop (Binary below).
 #pragma once
 
 #include <cstddef>
@@ -120,7 +122,29 @@ void Unary(const double* x, double* out, std::size_t n) {
     }
 }
 
-template <BinaryKernel Kernel, BinaryScalar Scalar>
+// A binary kernel in two parts: Quick, for the vectors wholly in a common
+// case, which returns NotCommon for any other vector, and Full, for every
+// vector. Each runs in a loop of its own, Full's out of line with every
+// step inlined into it: each loop keeps its own constants in registers,
+// where one loop holding both kernels has more of them than registers.
+constexpr unsigned NotCommon = ~0u;
+
+// Full over the vectors from i to end of a chunk, noted in pending.
+template <BinaryKernel Full>
+[[gnu::noinline, gnu::flatten]] void BinaryFull(const double* x, const double* y, double* out, std::size_t i, std::size_t end,
+                                  Pending& pending) {
+    for (; i < end; i += Width) {
+        D u = Lanes::Load(x + i);
+        D v = Lanes::Load(y + i);
+        D result;
+        unsigned decided = Full(u, v, result);
+        Finish<true>(u, v, result, decided, out + i, Width, pending);
+    }
+}
+
+// Each chunk runs Quick until a vector is not its own, then Full for the
+// rest of the chunk.
+template <BinaryKernel Quick, BinaryKernel Full, BinaryScalar Scalar>
 void Binary(const double* x, const double* y, double* out, std::size_t n) {
     Pending pending;
     std::size_t i = 0;
@@ -131,8 +155,13 @@ void Binary(const double* x, const double* y, double* out, std::size_t n) {
             D u = Lanes::Load(x + i);
             D v = Lanes::Load(y + i);
             D result;
-            unsigned decided = Kernel(u, v, result);
+            unsigned decided = Quick(u, v, result);
+            if (decided == NotCommon) break;
             Finish<true>(u, v, result, decided, out + i, Width, pending);
+        }
+        if (i < end) {
+            BinaryFull<Full>(x, y, out, i, end, pending);
+            i = end;
         }
         FinishBinary<Scalar>(pending);
     }
@@ -142,7 +171,7 @@ void Binary(const double* x, const double* y, double* out, std::size_t n) {
         D u = LoadPart(x + i, count);
         D v = LoadPart(y + i, count);
         D result;
-        unsigned decided = Kernel(u, v, result);
+        unsigned decided = Full(u, v, result);
         Finish<true>(u, v, result, decided, out + i, count, pending);
         FinishBinary<Scalar>(pending);
     }
