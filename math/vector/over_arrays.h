@@ -86,6 +86,34 @@ void FinishUnary(const Pending& pending) {
     }
 }
 
+// The same with a second step on lanes before the scalar calls: the lanes
+// left are packed into full vectors (the last padded), Second takes them,
+// and the scalar path those Second leaves. Worth it where the first step
+// leaves few lanes in many vectors and the scalar path's cost is mostly a
+// step that Second does on lanes. Out of line and flattened, so that
+// Second's constants are its own loop's.
+template <UnaryKernel Second, UnaryScalar Scalar>
+[[gnu::noinline, gnu::flatten]] void FinishUnaryInTwoSteps(const Pending& pending) {
+    constexpr std::size_t Most = ChunkVectors * Width;
+    double x[Most];
+    double* out[Most];
+    std::size_t k = 0;
+    for (std::size_t p = 0; p < pending.count; ++p) {
+        for (unsigned left = pending.lanes[p]; left != 0; left &= left - 1) {
+            int l = __builtin_ctz(left);
+            x[k] = pending.x[p][l];
+            out[k] = pending.out[p] + l;
+            ++k;
+        }
+    }
+    for (std::size_t j = 0; j < k; j += Width) {
+        int count = k - j < Width ? static_cast<int>(k - j) : Width;
+        D result;
+        unsigned decided = Second(LoadPart(x + j, count), result);
+        for (int l = 0; l < count; ++l) *out[j + l] = ((decided >> l) & 1) != 0 ? result[l] : Scalar(x[j + l]);
+    }
+}
+
 template <BinaryScalar Scalar>
 void FinishBinary(const Pending& pending) {
     for (std::size_t p = 0; p < pending.count; ++p) {
@@ -96,7 +124,20 @@ void FinishBinary(const Pending& pending) {
     }
 }
 
-template <UnaryKernel Kernel, UnaryScalar Scalar>
+// The lanes a unary kernel left: by Second and the scalar path, or by the
+// scalar path alone.
+template <UnaryKernel Second, UnaryScalar Scalar>
+void FinishLeft(const Pending& pending) {
+    if constexpr (Second == nullptr) {
+        FinishUnary<Scalar>(pending);
+    } else if (pending.count != 0) {
+        FinishUnaryInTwoSteps<Second, Scalar>(pending);
+    }
+}
+
+// Second, if given, is a second step on lanes for those Kernel leaves
+// (FinishUnaryInTwoSteps).
+template <UnaryKernel Kernel, UnaryScalar Scalar, UnaryKernel Second = nullptr>
 void Unary(const double* x, double* out, std::size_t n) {
     Pending pending;
     std::size_t i = 0;
@@ -109,7 +150,7 @@ void Unary(const double* x, double* out, std::size_t n) {
             unsigned decided = Kernel(v, result);
             Finish<false>(v, v, result, decided, out + i, Width, pending);
         }
-        FinishUnary<Scalar>(pending);
+        FinishLeft<Second, Scalar>(pending);
     }
     if (i < n) {
         pending.count = 0;
@@ -118,7 +159,7 @@ void Unary(const double* x, double* out, std::size_t n) {
         D result;
         unsigned decided = Kernel(v, result);
         Finish<false>(v, v, result, decided, out + i, count, pending);
-        FinishUnary<Scalar>(pending);
+        FinishLeft<Second, Scalar>(pending);
     }
 }
 
