@@ -8,13 +8,13 @@
 // - any other exponent of moderate size, none of 1, -1 and 1/2, with a
 //   normal base that is not a power of two, positive or, for a whole
 //   exponent, negative: PowCore's first step on |x|, the logarithm's quick
-//   step, the product by y and the exponential's quick step, or the
-//   overflow or zero that the exponent alone makes certain there.
+//   step, the product by y and the exponential's quick step.
 // The sign of a negative base comes back for an odd exponent, as pow.cpp's
 // negation gives it. Every other lane (NaNs, infinities, zeros with
 // exponents other than whole ones, subnormals, 1, powers of two that are
 // not exact powers, exact operations, the arguments the first step cannot
-// round) is left to the scalar path.
+// round, the overflows and zeros that the exponent alone makes certain)
+// is left to the scalar path.
 //
 // Two kernels (over_arrays.h's Binary): PowCommonLanes for the vectors
 // wholly in pow.cpp's common case, which need none of the classes above,
@@ -44,16 +44,16 @@ inline I PowQuick(D ax, D y, D& result) {
     DD product = TwoProduct(y, log.hi);
     DD z = {product.hi, MultiplyAdd(y, log.lo, product.lo)};
     D zError = PowQuickLogError * Abs(y * reduction.t.hi) + PowQuickCombinationError;
-    I over = z.hi > explog::ExpOverflowBound;
-    I under = z.hi < explog::ExpUnderflowBound;
+    I inRange = (z.hi <= explog::ExpOverflowBound) & (z.hi >= explog::ExpUnderflowBound);
     ExpReduction exp = ReduceExp(z);
     DD m = ExpQuick(exp);
     D error = explog::ExpQuickError + zError;
     D e = error + RoundingTestMargin * (explog::ExpQuickLowBound + error);
     I rounded = RoundScaledNormal(m, e, exp.n, result);
-    // Past the bounds the result is certain: an infinity or zero.
-    result = Select(over, Splat(__builtin_inf()), Select(under, Splat(0.0), result));
-    return over | under | rounded;
+    // Past the bounds the scalar path's result is an infinity or zero,
+    // certain but left to it: rare, and the selections would cost every
+    // vector.
+    return inRange & rounded;
 }
 
 // The classes of an exponent y, from its sum with the rounding shift:
@@ -75,10 +75,13 @@ inline ExponentClass ClassifyExponent(D y) {
 // Every lane of pow.cpp's common case (Common, and no whole exponent from
 // 2 to 64): a positive normal base and a moderate exponent, neither a
 // power of two, whose scalar path goes straight to PowCore.
-inline I PowCommon(D x, D y, const ExponentClass& c) {
+inline I PowCommon(D x, D y) {
     constexpr double HugeExponent = 0x1p64;
+    constexpr double MaxWhole = whole_power::MaxWholeExponent;
     I fractions = ((Bits(x) & binary64::FractionMask) != 0) & ((Bits(y) & binary64::FractionMask) != 0);
-    return fractions & PositiveNormal(x) & (Abs(y) < HugeExponent) & ~c.whole;
+    D whole = (y + binary64::RoundingShift) - binary64::RoundingShift;
+    I wholeExponent = (y >= 2.0) & (y <= MaxWhole) & (whole == y);
+    return fractions & PositiveNormal(x) & (Abs(y) < HugeExponent) & ~wholeExponent;
 }
 
 // The lanes of a vector with some lane outside the common case: those
@@ -126,7 +129,7 @@ inline PowLanes ClassifyPow(D x, D y, const ExponentClass& c) {
 // decided, their results in result; NotCommon (over_arrays.h) for any
 // other vector.
 inline unsigned PowCommonLanes(D x, D y, D& result) {
-    if (Lanes::Mask(PowCommon(x, y, ClassifyExponent(y))) != AllLanes) return NotCommon;
+    if (Lanes::Mask(PowCommon(x, y)) != AllLanes) return NotCommon;
     return Lanes::Mask(PowQuick(x, y, result));
 }
 
