@@ -124,20 +124,21 @@ void FinishBinary(const Pending& pending) {
     }
 }
 
-// The lanes a unary kernel left: by Second and the scalar path, or by the
-// scalar path alone.
-template <UnaryKernel Second, UnaryScalar Scalar>
-void FinishLeft(const Pending& pending) {
-    if constexpr (Second == nullptr) {
-        FinishUnary<Scalar>(pending);
-    } else if (pending.count != 0) {
-        FinishUnaryInTwoSteps<Second, Scalar>(pending);
-    }
-}
+// What finishes the lanes a unary kernel left: the scalar path, or
+// Second and then the scalar path.
+template <UnaryScalar Scalar>
+struct ScalarFinish {
+    static void Run(const Pending& pending) { FinishUnary<Scalar>(pending); }
+};
 
-// Second, if given, is a second step on lanes for those Kernel leaves
-// (FinishUnaryInTwoSteps).
-template <UnaryKernel Kernel, UnaryScalar Scalar, UnaryKernel Second = nullptr>
+template <UnaryKernel Second, UnaryScalar Scalar>
+struct TwoStepFinish {
+    static void Run(const Pending& pending) {
+        if (pending.count != 0) FinishUnaryInTwoSteps<Second, Scalar>(pending);
+    }
+};
+
+template <UnaryKernel Kernel, UnaryScalar Scalar, typename Left = ScalarFinish<Scalar>>
 void Unary(const double* x, double* out, std::size_t n) {
     Pending pending;
     std::size_t i = 0;
@@ -150,7 +151,7 @@ void Unary(const double* x, double* out, std::size_t n) {
             unsigned decided = Kernel(v, result);
             Finish<false>(v, v, result, decided, out + i, Width, pending);
         }
-        FinishLeft<Second, Scalar>(pending);
+        Left::Run(pending);
     }
     if (i < n) {
         pending.count = 0;
@@ -159,7 +160,7 @@ void Unary(const double* x, double* out, std::size_t n) {
         D result;
         unsigned decided = Kernel(v, result);
         Finish<false>(v, v, result, decided, out + i, count, pending);
-        FinishLeft<Second, Scalar>(pending);
+        Left::Run(pending);
     }
 }
 
