@@ -86,7 +86,8 @@ inline DD Log1pPrecise(DD t) {
     DD square = TwoProduct(t.hi, t.hi);
     D t2 = square.hi, t4 = square.hi * square.hi;
     D series = MultiplyAdd(t4, MultiplyAdd(t.hi, Splat(C8), Splat(C7)),
-                           MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C6), Splat(C5)), MultiplyAdd(t.hi, Splat(C4), Splat(C3))));
+                           MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C6), Splat(C5)),
+                                       MultiplyAdd(t.hi, Splat(C4), Splat(C3))));
     D tail = t.hi * t2 * series;
     DD head = FastTwoSum(t.hi, -0.5 * square.hi);
     D low = MultiplyAdd(Splat(-0.5), square.lo, MultiplyAdd(square.hi, t.lo, MultiplyAdd(-t.hi, t.lo, t.lo))) + tail;
@@ -103,7 +104,8 @@ inline DD Log1pVeryPrecise(DD t) {
     D thirdLow = third.lo + MultiplyAdd(square.lo, tThird.hi, square.hi * tThird.lo);
     D t2 = square.hi, t4 = square.hi * square.hi;
     D series = MultiplyAdd(t4, MultiplyAdd(t.hi, Splat(C9), Splat(C8)),
-                           MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C7), Splat(C6)), MultiplyAdd(t.hi, Splat(C5), Splat(C4))));
+                           MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C7), Splat(C6)),
+                                       MultiplyAdd(t.hi, Splat(C5), Splat(C4))));
     D tail = t4 * series;
     DD head = FastTwoSum(t.hi, -0.5 * square.hi);
     DD next = FastTwoSum(head.hi, third.hi);

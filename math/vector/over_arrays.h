@@ -173,8 +173,8 @@ constexpr unsigned NotCommon = ~0u;
 
 // Full over the vectors from i to end of a chunk, noted in pending.
 template <BinaryKernel Full>
-[[gnu::noinline, gnu::flatten]] void BinaryFull(const double* x, const double* y, double* out, std::size_t i, std::size_t end,
-                                  Pending& pending) {
+[[gnu::noinline, gnu::flatten]] void BinaryFull(const double* x, const double* y, double* out, std::size_t i,
+                                                std::size_t end, Pending& pending) {
     for (; i < end; i += Width) {
         D u = Lanes::Load(x + i);
         D v = Lanes::Load(y + i);

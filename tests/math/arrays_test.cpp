@@ -130,7 +130,8 @@ std::vector<Arguments> HardCasesOf(const Entry& e) {
 // width divides, so each kind meets each lane.
 std::vector<Arguments> MixedLanes(const Entry& e) {
     std::vector<Arguments> hard = HardCasesOf(e);
-    std::vector<Arguments> whole = e.function == MathFunction::Pow && !e.isSqrt ? WholeExponents() : std::vector<Arguments>{};
+    bool isPow = e.function == MathFunction::Pow && !e.isSqrt;
+    std::vector<Arguments> whole = isPow ? WholeExponents() : std::vector<Arguments>{};
     std::size_t rounds = std::max({hard.size(), std::size(Specials), std::size(Ordinary), (whole.size() + 1) / 2});
     std::vector<Arguments> mixed;
     for (std::size_t i = 0; i < rounds; ++i) {
