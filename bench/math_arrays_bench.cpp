@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <span>
 #include <vector>
@@ -31,6 +32,7 @@ struct Function {
     Over scalar, arrays, glibc;
     Over avx2, avx512;  // nullptr where the function has no vector build
     double xLow, xHigh, yLow, yHigh;
+    bool wholeX = false;  // x rounded to whole numbers
 };
 
 template <double (*F)(double)>
@@ -64,6 +66,21 @@ void GlibcPowLoop(std::span<const double> x, std::span<const double> y, std::spa
     for (std::size_t i = 0; i < x.size(); ++i) out[i] = ::pow(x[i], y[i]);
 }
 
+#if CRMATH_WITH_VECTOR_PATHS
+#define POW_VECTOR                                                                           \
+    [](std::span<const double> x, std::span<const double> y, std::span<double> out) {        \
+        crmath::avx2_path::Pow(x.data(), y.data(), out.data(), x.size());                     \
+    },                                                                                        \
+    [](std::span<const double> x, std::span<const double> y, std::span<double> out) {        \
+        crmath::avx512_path::Pow(x.data(), y.data(), out.data(), x.size());                   \
+    }
+#else
+#define POW_VECTOR nullptr, nullptr
+#endif
+
+#define POW(name, xLow, xHigh, yLow, yHigh, ...) \
+    {name, PowLoop, crmath::arrays::Pow, GlibcPowLoop, POW_VECTOR, xLow, xHigh, yLow, yHigh, __VA_ARGS__}
+
 const Function Functions[] = {
     VECTOR_UNARY(sin, Sin, -100, 100),
     VECTOR_UNARY(cos, Cos, -100, 100),
@@ -74,18 +91,23 @@ const Function Functions[] = {
     VECTOR_UNARY(exp, Exp, -700, 700),
     VECTOR_UNARY(log, Log, 0, 1e6),
     UNARY(log10, Log10, 0, 1e6),
-    {"pow", PowLoop, crmath::arrays::Pow, GlibcPowLoop,
-#if CRMATH_WITH_VECTOR_PATHS
-     [](std::span<const double> x, std::span<const double> y, std::span<double> out) {
-         crmath::avx2_path::Pow(x.data(), y.data(), out.data(), x.size());
-     },
-     [](std::span<const double> x, std::span<const double> y, std::span<double> out) {
-         crmath::avx512_path::Pow(x.data(), y.data(), out.data(), x.size());
-     },
-#else
-     nullptr, nullptr,
-#endif
-     0, 100, -20, 20},
+    POW("pow", 0, 100, -20, 20),
+    // One exponent over the whole array, as a formula's constant gives it:
+    // a fraction, the whole exponents that pow.cpp classifies first (a
+    // square, small powers, powers of two, the largest), negative ones.
+    POW("pow(x, 1.5)", 0, 100, 1.5, 1.5),
+    POW("pow(x, 2)", 0, 100, 2, 2),
+    POW("pow(x, 3)", 0, 100, 3, 3),
+    POW("pow(x, 4)", 0, 100, 4, 4),
+    POW("pow(x, 5)", 0, 100, 5, 5),
+    POW("pow(x, 8)", 0, 100, 8, 8),
+    POW("pow(x, 17)", 0, 100, 17, 17),
+    POW("pow(x, 64)", 0, 100, 64, 64),
+    POW("pow(x, -2)", 0, 100, -2, -2),
+    POW("pow(x, -3)", 0, 100, -3, -3),
+    POW("pow(+-x, 3)", -100, 100, 3, 3),
+    // Whole bases, whose small powers are exact products.
+    POW("pow(n, 3)", -1000, 1000, 3, 3, true),
 };
 
 // The fastest pass, in ns per element.
@@ -102,7 +124,9 @@ double Time(Over f, const std::vector<double>& x, const std::vector<double>& y, 
 
 }  // namespace
 
-int main() {
+// An argument, if given, picks the functions whose names contain it.
+int main(int argc, char** argv) {
+    const char* only = argc > 1 ? argv[1] : "";
     std::mt19937_64 random(1000000);
     auto uniform = [&random](double low, double high) {
         return low + (high - low) * (static_cast<double>(random() >> 11) * 0x1p-53);
@@ -113,8 +137,10 @@ int main() {
     std::printf("|---|--:|--:|--:|--:|--:|--:|\n");
     std::vector<double> x(Count), y(Count), out(Count);
     for (const Function& f : Functions) {
+        if (std::strstr(f.name, only) == nullptr) continue;
         for (std::size_t i = 0; i < Count; ++i) {
             x[i] = uniform(f.xLow, f.xHigh);
+            if (f.wholeX) x[i] = std::round(x[i]);
             y[i] = uniform(f.yLow, f.yHigh);
         }
         double scalar = Time(f.scalar, x, y, out);

@@ -1,6 +1,7 @@
 // Log and Log10: special values, then the table-driven logarithm (a quick
-// step, then a precise one, in double-double arithmetic) and the rounding
-// test; the accurate path takes the rare arguments neither step decides.
+// step, then a precise one and a very precise one, in double-double
+// arithmetic) and the rounding test; the accurate path takes the rare
+// arguments no step decides.
 #include "fp_mode.h"
 
 #include <cmath>
@@ -46,6 +47,15 @@ double LogError(const explog::LogReduction& reduction) {
     if (size < NearOneSmall) return NearOneSmallError;
     return LogPreciseError;
 }
+
+// The very precise step's: Log1pVeryPreciseError (2^-78 |t|) times
+// MaxTOverLog and LogCombinationError, 2^-77.9 in all; 2^-77 leaves a
+// factor of 1.9. It takes the arguments whose logarithm lies too near a
+// midpoint for the precise step (about one in 2^15), most of which it
+// decides, so that few reach the accurate path.
+constexpr double LogVeryPreciseError = 0x1p-77;
+static_assert(explog::MaxTOverLog * explog::Log1pVeryPreciseError + explog::LogCombinationError <
+              LogVeryPreciseError);
 
 // The quick first step's relative error: Log1pQuickError (2^-60.9 |t|) times
 // MaxTOverLog and LogCombinationError (log_core.h), 2^-60.88 in all; 2^-60
@@ -118,7 +128,8 @@ bool QuickRoundsAs(const explog::LogReduction& reduction, double& result) {
 }
 
 // The precise step, for the arguments whose quick step could round either
-// way, and the accurate path when this one's could too. It reduces x again
+// way, then the very precise one, and the accurate path when neither
+// rounds. It reduces x again
 // (the same reduction: the steps are deterministic), so that the quick
 // step's reduced argument need not be kept across its rounding test: out
 // of line, the quick step's path keeps no stack frame.
@@ -128,6 +139,8 @@ template <bool Decimal>
     DoubleDouble log = explog::CombineLog(reduction, explog::Log1pPrecise(reduction.t));
     double result;
     if (RoundsAs<Decimal>(log, LogError(reduction), result)) return result;
+    log = explog::CombineLog(reduction, explog::Log1pVeryPrecise(reduction.t));
+    if (RoundsAs<Decimal>(log, LogVeryPreciseError, result)) return result;
     return Decimal ? accurate::Log10(x) : accurate::Log(x);
 }
 

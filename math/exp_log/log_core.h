@@ -160,7 +160,8 @@ inline DoubleDouble Log1pPrecise(DoubleDouble t) {
 }
 
 // log1p(t) to 2^-78 |t| (Log1pVeryPreciseError), for Pow, whose exponent y log(x) carries the
-// logarithm's error times |y log x| <= 746: as Log1pPrecise, with t^3/3 formed
+// logarithm's error times |y log x| <= 746, and the third step of Log and
+// Log10: as Log1pPrecise, with t^3/3 formed
 // exactly enough (TwoSquare of t, TwoProduct of t by 1/3 as a
 // double-double, TwoProduct of the two, the neglected low products below
 // 2^-104 relative) and the doubles' tail starting at -t^4/4 (2^-29 |t|,

@@ -121,6 +121,12 @@ inline D Abs(D x) { return FromBits(Bits(x) & binary64::MagnitudeMask); }
 inline U AsBits(I m) { return reinterpret_cast<U>(m); }
 inline I AsMask(U m) { return reinterpret_cast<I>(m); }
 
+// Lane by lane a where the comparison's mask is set, b elsewhere.
+inline D Select(I mask, D a, D b) {
+    U m = AsBits(mask);
+    return FromBits((Bits(a) & m) | (Bits(b) & ~m));
+}
+
 // The exact integer-valued double of each lane's whole number |n| < 2^51,
 // by the rounding shift of binary64.h run backwards: its bits plus n are
 // the bits of RoundingShift + n.

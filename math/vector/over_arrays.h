@@ -9,7 +9,9 @@
 // constants stay in registers across its vectors (a call may change every
 // vector register). Arguments are read before any result of their vector
 // is written and kept for the scalar calls, so a result array may be the
-// argument array itself.
+// argument array itself. A binary kernel may come in two parts, one for
+// the vectors of a common case and one for every vector, each in its own
+// call-free loop (Binary below).
 #pragma once
 
 #include <cstddef>
@@ -84,6 +86,34 @@ void FinishUnary(const Pending& pending) {
     }
 }
 
+// The same with a second step on lanes before the scalar calls: the lanes
+// left are packed into full vectors (the last padded), Second takes them,
+// and the scalar path those Second leaves. Worth it where the first step
+// leaves few lanes in many vectors and the scalar path's cost is mostly a
+// step that Second does on lanes. Out of line and flattened, so that
+// Second's constants are its own loop's.
+template <UnaryKernel Second, UnaryScalar Scalar>
+[[gnu::noinline, gnu::flatten]] void FinishUnaryInTwoSteps(const Pending& pending) {
+    constexpr std::size_t Most = ChunkVectors * Width;
+    double x[Most];
+    double* out[Most];
+    std::size_t k = 0;
+    for (std::size_t p = 0; p < pending.count; ++p) {
+        for (unsigned left = pending.lanes[p]; left != 0; left &= left - 1) {
+            int l = __builtin_ctz(left);
+            x[k] = pending.x[p][l];
+            out[k] = pending.out[p] + l;
+            ++k;
+        }
+    }
+    for (std::size_t j = 0; j < k; j += Width) {
+        int count = k - j < Width ? static_cast<int>(k - j) : Width;
+        D result;
+        unsigned decided = Second(LoadPart(x + j, count), result);
+        for (int l = 0; l < count; ++l) *out[j + l] = ((decided >> l) & 1) != 0 ? result[l] : Scalar(x[j + l]);
+    }
+}
+
 template <BinaryScalar Scalar>
 void FinishBinary(const Pending& pending) {
     for (std::size_t p = 0; p < pending.count; ++p) {
@@ -94,7 +124,21 @@ void FinishBinary(const Pending& pending) {
     }
 }
 
-template <UnaryKernel Kernel, UnaryScalar Scalar>
+// What finishes the lanes a unary kernel left: the scalar path, or
+// Second and then the scalar path.
+template <UnaryScalar Scalar>
+struct ScalarFinish {
+    static void Run(const Pending& pending) { FinishUnary<Scalar>(pending); }
+};
+
+template <UnaryKernel Second, UnaryScalar Scalar>
+struct TwoStepFinish {
+    static void Run(const Pending& pending) {
+        if (pending.count != 0) FinishUnaryInTwoSteps<Second, Scalar>(pending);
+    }
+};
+
+template <UnaryKernel Kernel, UnaryScalar Scalar, typename Left = ScalarFinish<Scalar>>
 void Unary(const double* x, double* out, std::size_t n) {
     Pending pending;
     std::size_t i = 0;
@@ -107,7 +151,7 @@ void Unary(const double* x, double* out, std::size_t n) {
             unsigned decided = Kernel(v, result);
             Finish<false>(v, v, result, decided, out + i, Width, pending);
         }
-        FinishUnary<Scalar>(pending);
+        Left::Run(pending);
     }
     if (i < n) {
         pending.count = 0;
@@ -116,11 +160,33 @@ void Unary(const double* x, double* out, std::size_t n) {
         D result;
         unsigned decided = Kernel(v, result);
         Finish<false>(v, v, result, decided, out + i, count, pending);
-        FinishUnary<Scalar>(pending);
+        Left::Run(pending);
     }
 }
 
-template <BinaryKernel Kernel, BinaryScalar Scalar>
+// A binary kernel in two parts: Quick, for the vectors wholly in a common
+// case, which returns NotCommon for any other vector, and Full, for every
+// vector. Each runs in a loop of its own, Full's out of line with every
+// step inlined into it: each loop keeps its own constants in registers,
+// where one loop holding both kernels has more of them than registers.
+constexpr unsigned NotCommon = ~0u;
+
+// Full over the vectors from i to end of a chunk, noted in pending.
+template <BinaryKernel Full>
+[[gnu::noinline, gnu::flatten]] void BinaryFull(const double* x, const double* y, double* out, std::size_t i,
+                                                std::size_t end, Pending& pending) {
+    for (; i < end; i += Width) {
+        D u = Lanes::Load(x + i);
+        D v = Lanes::Load(y + i);
+        D result;
+        unsigned decided = Full(u, v, result);
+        Finish<true>(u, v, result, decided, out + i, Width, pending);
+    }
+}
+
+// Each chunk runs Quick until a vector is not its own, then Full for the
+// rest of the chunk.
+template <BinaryKernel Quick, BinaryKernel Full, BinaryScalar Scalar>
 void Binary(const double* x, const double* y, double* out, std::size_t n) {
     Pending pending;
     std::size_t i = 0;
@@ -131,8 +197,13 @@ void Binary(const double* x, const double* y, double* out, std::size_t n) {
             D u = Lanes::Load(x + i);
             D v = Lanes::Load(y + i);
             D result;
-            unsigned decided = Kernel(u, v, result);
+            unsigned decided = Quick(u, v, result);
+            if (decided == NotCommon) break;
             Finish<true>(u, v, result, decided, out + i, Width, pending);
+        }
+        if (i < end) {
+            BinaryFull<Full>(x, y, out, i, end, pending);
+            i = end;
         }
         FinishBinary<Scalar>(pending);
     }
@@ -142,7 +213,7 @@ void Binary(const double* x, const double* y, double* out, std::size_t n) {
         D u = LoadPart(x + i, count);
         D v = LoadPart(y + i, count);
         D result;
-        unsigned decided = Kernel(u, v, result);
+        unsigned decided = Full(u, v, result);
         Finish<true>(u, v, result, decided, out + i, count, pending);
         FinishBinary<Scalar>(pending);
     }

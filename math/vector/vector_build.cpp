@@ -26,10 +26,12 @@ void Tan(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Tan,
 
 void Exp(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Exp, fma_path::Exp>(x, out, n); }
 
-void Log(const double* x, double* out, std::size_t n) { lanes::Unary<lanes::Log, fma_path::Log>(x, out, n); }
+void Log(const double* x, double* out, std::size_t n) {
+    lanes::Unary<lanes::Log, fma_path::Log, lanes::TwoStepFinish<lanes::LogPrecise, fma_path::Log>>(x, out, n);
+}
 
 void Pow(const double* x, const double* y, double* out, std::size_t n) {
-    lanes::Binary<lanes::Pow, fma_path::Pow>(x, y, out, n);
+    lanes::Binary<lanes::PowCommonLanes, lanes::Pow, fma_path::Pow>(x, y, out, n);
 }
 
 }  // namespace CRMATH_PATH

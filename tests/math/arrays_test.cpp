@@ -95,6 +95,28 @@ const Arguments Ordinary[] = {
     {0.75, 1.7}, {2.5, -3.3}, {123.456, 0.77}, {-1.25, 2.5}, {0.001, -0.3}, {17.0, 0.125}, {-0.3, 7.0}, {3e5, 0.01},
 };
 
+// Pow's whole exponents, which its scalar path classifies first (2 to 64:
+// squares, exact products, exact powers, then the logarithm and the
+// exponential) and the negative ones and neighbours beside them, each with
+// bases that make exact or inexact powers, small whole bases to 2^53 and
+// past it, powers of two, overflow, underflow and the special values.
+std::vector<Arguments> WholeExponents() {
+    const double exponents[] = {2,  3,  4,  5,  6,  7,  8,  9,  13, 15, 16, 17, 31, 32, 33, 53, 63, 64,
+                                65, -2, -3, -4, -5, -8, -64, -65, 1, -1, 0.5, -0.5, 128, 0x1p51 + 1, 0x1p52 + 1};
+    const double bases[] = {
+        1.5,        -1.5,       3.0,        -3.0,        7.0,          10.0,       -10.0,       0.1,
+        1e-5,       123.456,    -0.75,      0.5,         2.0,          -2.0,       1024.0,      0x1p-400,
+        0x1p30,     -0x1p30,    1e100,      -1e100,      1e-100,       0x1p26,     0x1.6a09e667f3bcdp26,
+        0x1.6a09e667f3bcep26,   94906267.0, 208063.0,    -208063.0,    6.0,        3.0 * 0x1p20, 1e8,
+        0x1.8p-300, 1.25,       1.0000001,  0.9999999,   -0x1.fffffffffffffp-1, 0.0, -0.0, 1.0,
+        -1.0,       Inf,        -Inf,       NaN,         Subnormal,    -LeastSubnormal, 0x1p-1022, -0x1.8p-1022,
+        0x1.fffffffffffffp1023, 1e300, 5e-324 * 3, 3.0 * 0x1p-350, 11.0, 1.1};
+    std::vector<Arguments> cases;
+    for (double y : exponents)
+        for (double x : bases) cases.push_back({x, y});
+    return cases;
+}
+
 std::vector<Arguments> HardCasesOf(const Entry& e) {
     std::vector<Arguments> cases;
     if (!HasHardCases(e)) return {{2.0, 0.0}, {0x1.fffffffffffffp-1, 0.0}, {0x1p-1022, 0.0}};
@@ -103,16 +125,23 @@ std::vector<Arguments> HardCasesOf(const Entry& e) {
     return cases;
 }
 
-// Hard case, special value, ordinary argument in turn: three kinds a
-// period, which no vector width divides, so each kind meets each lane.
+// Hard case, special value, ordinary argument in turn, and for pow two
+// whole exponents besides: three or five kinds a period, which no vector
+// width divides, so each kind meets each lane.
 std::vector<Arguments> MixedLanes(const Entry& e) {
     std::vector<Arguments> hard = HardCasesOf(e);
-    std::size_t rounds = std::max({hard.size(), std::size(Specials), std::size(Ordinary)});
+    bool isPow = e.function == MathFunction::Pow && !e.isSqrt;
+    std::vector<Arguments> whole = isPow ? WholeExponents() : std::vector<Arguments>{};
+    std::size_t rounds = std::max({hard.size(), std::size(Specials), std::size(Ordinary), (whole.size() + 1) / 2});
     std::vector<Arguments> mixed;
     for (std::size_t i = 0; i < rounds; ++i) {
         mixed.push_back(hard[i % hard.size()]);
         mixed.push_back(Specials[i % std::size(Specials)]);
         mixed.push_back(Ordinary[i % std::size(Ordinary)]);
+        if (!whole.empty()) {
+            mixed.push_back(whole[(2 * i) % whole.size()]);
+            mixed.push_back(whole[(2 * i + 1) % whole.size()]);
+        }
     }
     return mixed;
 }
@@ -245,6 +274,11 @@ TEST_P(ArraysReferenceTest, HardCasesAreCorrectlyRounded) {
     std::vector<Arguments> arguments = HardCasesOf(GetParam());
     ASSERT_FALSE(arguments.empty());
     ExpectCorrectlyRounded(GetParam(), arguments);
+}
+
+TEST(ArraysReference, PowWholeExponentsAreCorrectlyRounded) {
+    mathcheck::UseDoubleRange();
+    ExpectCorrectlyRounded(Entries[10], WholeExponents());
 }
 
 const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[2], Entries[6], Entries[7], Entries[10]};  // sin, cos, tan, exp, log, pow
