@@ -50,11 +50,18 @@ inline ReducedAngle Reduce(D x) {
             (a >= NearIdentityLimit) & (small | codyWaite)};
 }
 
-// sin(quadrant pi/2 + r) as SinOfQuadrant gives it, PrepareSinCos's steps
-// first, and its rounding. Lanes outside accepted gather row 0.
-inline I SinOfQuadrant(const ReducedAngle& reduced, U quadrant, D& result) {
+// |r| = a + t with a = i/256 the table point nearest |r|, as trig/kernels.h's
+// NearestTablePoint has it; lanes outside accepted take row 0.
+struct TablePoint {
+    U i;
+    D t;
+    D lo;        // the low part of |r|
+    D t2;        // t^2
+    U negative;  // 1 where r < 0
+};
+
+inline TablePoint NearestTablePoint(const ReducedAngle& reduced) {
     using namespace detail;
-    // NearestTablePoint.
     U negative = Bits(reduced.r.hi) >> 63;
     D hi = Abs(reduced.r.hi);
     D lo = FromBits(Bits(reduced.r.lo) ^ (negative << 63));
@@ -62,7 +69,27 @@ inline I SinOfQuadrant(const ReducedAngle& reduced, U quadrant, D& result) {
     U i = Bits(shifted) & 0xff & AsBits(reduced.accepted);
     D a = (shifted - binary64::RoundingShift) * (1.0 / trig::SinCosStep);
     D t = hi - a;
-    D t2 = MultiplyAdd(t, 2.0 * lo, t * t);
+    return {i, t, lo, MultiplyAdd(t, 2.0 * lo, t * t), negative};
+}
+
+// The rounding test of hi + lo with its error bound, as RoundsSafely has it:
+// the lanes where both ends of the interval round alike; result is the
+// rounded value there.
+inline I RoundsSafely(D hi, D lo, D error, D& result) {
+    D e = error + RoundingTestMargin * (Abs(lo) + error);
+    D lowEnd = hi + (lo - e);
+    D highEnd = hi + (lo + e);
+    result = lowEnd;
+    return lowEnd == highEnd;
+}
+
+// sin(quadrant pi/2 + r) as SinOfQuadrant gives it, PrepareSinCos's steps
+// first, and its rounding. Lanes outside accepted gather row 0.
+inline I SinOfQuadrant(const ReducedAngle& reduced, U quadrant, D& result) {
+    using namespace detail;
+    const TablePoint p = NearestTablePoint(reduced);
+    const U negative = p.negative, i = p.i;
+    const D t = p.t, lo = p.lo, t2 = p.t2;
     // PrepareSinCos.
     D t4 = t2 * t2;
     D sinMinusT = t * t2 * MultiplyAdd(t4, Splat(S7), MultiplyAdd(t2, Splat(S5), Splat(S3)));
@@ -88,12 +115,7 @@ inline I SinOfQuadrant(const ReducedAngle& reduced, U quadrant, D& result) {
     constexpr double Relative = (SinCosTableError + ReductionError) * SumMargin;
     D error = (SinCosBaseError * base0 + SinCosSlopeError * Abs(t)) * t2 + Relative * Abs(sum.hi);
     DD v = FastTwoSum(sum.hi, low);
-    // RoundsSafely.
-    D e = error + RoundingTestMargin * (Abs(v.lo) + error);
-    D lowEnd = v.hi + (v.lo - e);
-    D highEnd = v.hi + (v.lo + e);
-    result = lowEnd;
-    return reduced.accepted & (lowEnd == highEnd);
+    return reduced.accepted & RoundsSafely(v.hi, v.lo, error, result);
 }
 
 inline unsigned Sin(D x, D& result) {

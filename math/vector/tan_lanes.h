@@ -35,15 +35,9 @@ inline I TanOfQuadrant(const ReducedAngle& reduced, D& result) {
     using namespace detail;
     constexpr double TanError = 0x1p-69;
     static_assert(TanKernelError + 2 * ReductionError < TanError);
-    // NearestTablePoint, as SinOfQuadrant's.
-    U negative = Bits(reduced.r.hi) >> 63;
-    D hi = Abs(reduced.r.hi);
-    D lo = FromBits(Bits(reduced.r.lo) ^ (negative << 63));
-    D shifted = hi * static_cast<double>(trig::SinCosStep) + binary64::RoundingShift;
-    U i = Bits(shifted) & 0xff & AsBits(reduced.accepted);
-    D a = (shifted - binary64::RoundingShift) * (1.0 / trig::SinCosStep);
-    D t = hi - a;
-    D t2 = MultiplyAdd(t, 2.0 * lo, t * t);
+    const TablePoint p = NearestTablePoint(reduced);
+    const U negative = p.negative, i = p.i;
+    const D t = p.t, lo = p.lo, t2 = p.t2;
     // The row's tan a, hi and lo, of four doubles a row.
     D tanHi, tanLo;
     Lanes::LoadPairs(&trig::TanTable[0][0], i << 2, tanHi, tanLo);
@@ -63,13 +57,7 @@ inline I TanOfQuadrant(const ReducedAngle& reduced, D& result) {
     U flip = ((negative ^ odd) & 1) << 63;
     D vHi = FromBits(Bits(q.hi) ^ flip);
     D vLo = FromBits(Bits(q.lo) ^ flip);
-    // RoundsSafely with maxError |v.hi| TanError.
-    D maxError = Abs(vHi) * TanError;
-    D e = maxError + RoundingTestMargin * (Abs(vLo) + maxError);
-    D lowEnd = vHi + (vLo - e);
-    D highEnd = vHi + (vLo + e);
-    result = lowEnd;
-    return reduced.accepted & (lowEnd == highEnd);
+    return reduced.accepted & RoundsSafely(vHi, vLo, Abs(vHi) * TanError, result);
 }
 
 inline unsigned Tan(D x, D& result) { return Lanes::Mask(TanOfQuadrant(Reduce(x), result)); }
