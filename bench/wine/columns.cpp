@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "best_time.h"
+#include "evaluator_object.h"
 #include "column_values.h"
 #include "compiled.h"
 
@@ -167,14 +168,8 @@ std::wstring RowLine(ULONG row) {
 
 int main() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CLSID clsid;
-    IDispatch* eval = nullptr;
-    HRESULT hr = CLSIDFromProgID(L"Tolvy.EVAL", &clsid);
-    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&eval));
-    if (FAILED(hr)) {
-        std::printf("cannot create Tolvy.EVAL: 0x%08lX\n", static_cast<unsigned long>(hr));
-        return 1;
-    }
+    IDispatch* eval = wine_bench::CreateEvaluatorObject();
+    if (!eval) return 1;
     SAFEARRAY* cells = MakeCells();
     SAFEARRAY* names = MakeNames();
     std::vector<std::wstring> lines(Rows);

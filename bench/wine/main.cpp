@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "best_time.h"
+#include "evaluator_object.h"
 #include "null_dispatch.h"
 
 namespace {
@@ -65,14 +66,8 @@ Figures Measure(IDispatch* volatile& eval, IDispatch* volatile& empty, double& c
 
 int main() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CLSID clsid;
-    IDispatch* eval = nullptr;
-    HRESULT hr = CLSIDFromProgID(L"Tolvy.EVAL", &clsid);
-    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&eval));
-    if (FAILED(hr)) {
-        std::printf("cannot create Tolvy.EVAL: 0x%08lX\n", static_cast<unsigned long>(hr));
-        return 1;
-    }
+    IDispatch* eval = wine_bench::CreateEvaluatorObject();
+    if (!eval) return 1;
     // Kept in volatile storage, so the compiler cannot see through the null
     // object's calls.
     IDispatch* volatile evalTarget = eval;
