@@ -14,11 +14,16 @@ const Calculator* g_calculator = nullptr;
 
 // Every character that cannot be part of a name ends the word being
 // completed; names are letters and digits only. These are the blanks,
-// quotes and brackets, the commands, and the engine's operator and
-// punctuation characters, which its operator table gives. The commands and
-// "@" are kept here by hand (ORDER OP).
+// quotes and brackets, and the engine's operator, punctuation and command
+// characters, which its tables give. The line editor breaks words at bytes
+// of the terminal's UTF-8, where a byte above 0x7F is part of a longer
+// character, so of the commands only the ASCII ones are breaks.
 std::string WordBreaks() {
-    return std::string(" \t\n\"'`@$#?[]{}\\").append(Evaluator::OperatorCharacters());
+    std::string breaks = std::string(" \t\n\"'`[]{}\\").append(Evaluator::OperatorCharacters());
+    for (const char c : Evaluator::CommandCharacters()) {
+        if (static_cast<unsigned char>(c) < 0x80) breaks.push_back(c);
+    }
+    return breaks;
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,7 +1,8 @@
-// The one-character commands that end a statement with a text of their own:
-// help "?", listing "$", reset "#" and the status line (byte 0xA7).
+// The one-character commands that end a statement with a text of their own
+// (command_table.h): help, listing, reset and the status line.
 #include <charconv>
 
+#include "command_table.h"
 #include "machine.h"
 #include "number_chars.h"
 
@@ -19,15 +20,13 @@ constexpr const char* HelpLines[] = {
     "Operatoren und Funktionen:",
 };
 
-// After the operators, in the help's list: the commands and "@" (ORDER OP).
-constexpr std::string_view ListedAfterOperators[] = {"$", "#", "@", "\xA7", "?"};
 // The list's first line holds this many entries; it ends in a single blank.
 constexpr int EntriesOnFirstLine = 14;
 
-// The operator table's forms in their help places, then the commands, two
-// blanks apart, on two lines.
+// The operator table's forms in their help places, then the command table's
+// characters in theirs, two blanks apart, on two lines.
 void AppendOperatorLines(std::string& out) {
-    std::string_view entries[2 * std::size(operators::Table) + std::size(ListedAfterOperators)];
+    std::string_view entries[2 * std::size(operators::Table) + std::size(commands::Table)];
     std::size_t count = 0;
     char pairs[std::size(operators::Table)][2];
     for (std::size_t i = 0; i < std::size(operators::Table); ++i) {
@@ -38,7 +37,10 @@ void AppendOperatorLines(std::string& out) {
         if (row.pairHelpPlace) entries[row.pairHelpPlace - 1] = std::string_view(pairs[i], 2);
         count += (row.helpPlace != 0) + (row.pairHelpPlace != 0);
     }
-    for (std::string_view entry : ListedAfterOperators) entries[count++] = entry;
+    for (const commands::Row& row : commands::Table) {
+        entries[count + row.helpPlace - 1] = std::string_view(&row.character, 1);
+    }
+    count += std::size(commands::Table);
     for (std::size_t i = 0; i < count; ++i) {
         out.append(entries[i]);
         if (i + 1 == EntriesOnFirstLine) out.append(" \n");
@@ -64,15 +66,16 @@ void AppendVariables(std::string& out, const VariableNames& table, std::int32_t 
 }  // namespace
 
 // Operators read before a command are dropped unapplied; the value and name
-// stacks keep what they hold.
-// ORDER OP: the commands, as the loop's ActionOfByte lists them.
+// stacks keep what they hold. The loop calls this for the commands that end
+// a statement; "@" is its own step.
 Machine::Step Machine::RunCommand(unsigned char c) {
     if (m_pRecorder) m_pRecorder->Abandon("the line runs a command");
-    switch (c) {
-        case '?': return EndStatement(m_sHelp, Outcome::Succeeded);
-        case '$': WriteListing(); break;
-        case '#': return EndStatement(Reset(), Outcome::Succeeded);
-        default: WriteStatusLine(); break;
+    switch (commands::ActionOf(c)) {
+        case commands::Action::Help: return EndStatement(m_sHelp, Outcome::Succeeded);
+        case commands::Action::Listing: WriteListing(); break;
+        case commands::Action::Reset: return EndStatement(Reset(), Outcome::Succeeded);
+        case commands::Action::StatusLine: WriteStatusLine(); break;
+        case commands::Action::LastResult: break;  // not reached: an operand
     }
     return EndStatement(m_sResult, Outcome::Succeeded);
 }

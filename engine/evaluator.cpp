@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "command_table.h"
 #include "machine.h"
 #include "operator_table.h"
 
@@ -42,6 +43,15 @@ std::string_view Evaluator::OperatorCharacters() {
         std::size_t count = 0;
         for (const operators::Row& row : operators::Table) all[count++] = row.character;
         for (char c : operators::Punctuation) all[count++] = c;
+        return all;
+    }();
+    return std::string_view(characters.data(), characters.size());
+}
+
+std::string_view Evaluator::CommandCharacters() {
+    static constexpr auto characters = [] {
+        std::array<char, std::size(commands::Table)> all{};
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = commands::Table[i].character;
         return all;
     }();
     return std::string_view(characters.data(), characters.size());

@@ -166,6 +166,9 @@ public:
     // Every character an operator or the punctuation (",", "(", ")", ";")
     // is spelt with, each once: none of them can be part of a name.
     static std::string_view OperatorCharacters();
+    // Every character that is a command ("?", "$", "#", the section sign)
+    // or the last result ("@"), each once, as Latin-1 bytes.
+    static std::string_view CommandCharacters();
 
 private:
     friend Machine& MachineOf(Evaluator& engine);  // the compiled form's recorder records on it

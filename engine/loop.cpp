@@ -1,6 +1,7 @@
 // The evaluation loop: preparing a line, splitting off ";" statements, and
 // the per-character pass with its dispatch.
 #include "blank_free_copy.h"
+#include "command_table.h"
 #include "literal_scan.h"
 #include "machine.h"
 #include "reduction.h"
@@ -16,21 +17,34 @@ enum class ByteAction : std::uint8_t {
     Digit, Quote, LastResult, Open, Close, Comma, Operator, Equals, Command,
 };
 
-constexpr auto ActionOfByte = [] {
+// Every byte's action but the commands'.
+constexpr std::array<ByteAction, 256> ActionsBesideCommands() {
     std::array<ByteAction, 256> actions{};
     for (char c = '0'; c <= '9'; ++c) actions[static_cast<unsigned char>(c)] = ByteAction::Digit;
     actions['"'] = actions['\''] = ByteAction::Quote;
-    actions['@'] = ByteAction::LastResult;
     actions['('] = ByteAction::Open;
     actions[')'] = ByteAction::Close;
     actions[','] = ByteAction::Comma;
     for (const operators::Row& row : operators::Table) {
         actions[static_cast<unsigned char>(row.character)] = row.character == '=' ? ByteAction::Equals : ByteAction::Operator;
     }
-    // ORDER OP: the commands, as RunCommand (commands.cpp) takes them.
-    for (char c : {'?', '$', '#', '\xA7'}) actions[static_cast<unsigned char>(c)] = ByteAction::Command;
+    return actions;
+}
+
+constexpr auto ActionOfByte = [] {
+    std::array<ByteAction, 256> actions = ActionsBesideCommands();
+    for (const commands::Row& row : commands::Table) {
+        actions[static_cast<unsigned char>(row.character)] =
+            row.kind == commands::Kind::Operand ? ByteAction::LastResult : ByteAction::Command;
+    }
     return actions;
 }();
+static_assert([] {
+    for (const commands::Row& row : commands::Table) {
+        if (ActionsBesideCommands()[static_cast<unsigned char>(row.character)] != ByteAction::Name) return false;
+    }
+    return true;
+}(), "a command's byte must have no other action");
 
 // Working-line buffers above this size are given back after a line, so one
 // huge line does not keep its memory for the life of the engine.

@@ -1,7 +1,7 @@
 // Writes the fuzzer's dictionary: the keywords and variables a new engine
-// knows, the operator table's spellings, and the fragments below, one
-// quoted token a line. Built and run with the fuzzer, so a new keyword or
-// operator reaches the mutations without an edit here.
+// knows, the operator table's spellings, the commands, and the fragments
+// below, one quoted token a line. Built and run with the fuzzer, so a new
+// keyword, operator or command reaches the mutations without an edit here.
 // Usage: mintor_fuzz_dictionary OUT_FILE
 #include <cstdio>
 #include <string_view>
@@ -10,12 +10,11 @@
 #include "operator_table.h"
 
 namespace {
-// What the tables do not hold: the parameter, the commands and "@", the
-// bytes the engine has codes for, the number notations' parts, the
-// boundaries of the double and 32-bit ranges, and a recursive definition.
-// The commands and "@" are kept here by hand (ORDER OP).
+// What the tables do not hold: the parameter, the bytes the engine has
+// codes for, the number notations' parts, the boundaries of the double and
+// 32-bit ranges, and a recursive definition.
 constexpr std::string_view Fragments[] = {
-    "x", "@", "$", "#", "?", "\xA7", "\xB2", "\xB3", "\xB0", "'", "\"", "0x", "b", "e+308", "e-324",
+    "x", "\xB2", "\xB3", "\xB0", "'", "\"", "0x", "b", "e+308", "e-324",
     "1.7976931348623157e308", "2147483647", "-2147483648", "f:=f(x)+f(x)", "f(1)",
 };
 
@@ -44,6 +43,7 @@ int main(int argc, char** argv) {
     Evaluator engine;
     engine.ForEachName([&](std::string_view name, Evaluator::NameKind) { WriteToken(out, name); });
     operators::ForEachSpelling([&](std::string_view spelling) { WriteToken(out, spelling); });
+    for (const char c : Evaluator::CommandCharacters()) WriteToken(out, std::string_view(&c, 1));
     for (std::string_view fragment : Fragments) WriteToken(out, fragment);
     return std::fclose(out) == 0 ? 0 : 1;
 }
