@@ -97,15 +97,15 @@ constexpr auto KeywordSlots = [] {
     return slots;
 }();
 
-// The functions' codes, for ApplyFunction's switch.
-constexpr OpCode FunctionCodes[] = {
-    op::Sin, op::Cos, op::Tan, op::Acos, op::Asin, op::Atan, op::Pow, op::PowAfterComma, op::Sqr,
-    op::Cube, op::Sqrt, op::Exp, op::Log, op::Log10, op::Abs, op::Int, op::Fract, op::Fak,
-    op::Fix, op::Dec, op::Hex, op::Bin, op::Chr, op::Rad, op::Deg, op::Gon,
-};
+// The functions' codes, for ApplyFunction's switch: every keyword's, and
+// the codes a keyword's function takes on the operator stack besides its
+// own. Their order places nothing: the slots are apart whatever it is.
+constexpr OpCode CodesBesideKeywords[] = {op::PowAfterComma};
 constexpr auto FunctionValues = [] {
-    std::array<std::uint32_t, std::size(FunctionCodes)> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(FunctionCodes[i]);
+    std::array<std::uint32_t, std::size(Keywords) + std::size(CodesBesideKeywords)> values{};
+    std::size_t count = 0;
+    for (const Keyword& keyword : Keywords) values[count++] = static_cast<std::uint32_t>(keyword.code);
+    for (OpCode code : CodesBesideKeywords) values[count++] = static_cast<std::uint32_t>(code);
     return values;
 }();
 constexpr std::uint32_t FunctionMultiplier = MultiplierPlacingApart(FunctionValues);
@@ -118,7 +118,7 @@ constexpr std::size_t FunctionSlot(OpCode code) { return SlotOf(static_cast<std:
 constexpr auto FunctionSlots = [] {
     std::array<OpCode, SlotCount> slots{};
     slots.fill(op::Sin);
-    for (OpCode code : FunctionCodes) slots[FunctionSlot(code)] = code;
+    for (std::uint32_t value : FunctionValues) slots[FunctionSlot(static_cast<OpCode>(value))] = static_cast<OpCode>(value);
     return slots;
 }();
 
