@@ -224,4 +224,24 @@ TEST(Keywords, EachIsUsedByTheCaseTables) {
         EXPECT_TRUE(used) << keyword;
     }
 }
+
+// A keyword whose function has no case in the engine's switch would do
+// nothing: each changes the value it is given, or the modes, on an engine
+// at start-up or on one with every mode and the fixed decimals changed.
+TEST(Keywords, EachDoesSomething) {
+    const std::string value = "(-1.5)";
+    for (const std::string& keyword : Keywords(Evaluator())) {
+        bool changed = false;
+        for (const char* setup : {"", "hex;gon;fix=3"}) {
+            Evaluator plain;
+            Evaluator called;
+            plain.Evaluate(setup);
+            called.Evaluate(setup);
+            const std::string before = Eval(plain, value);
+            const std::string after = Eval(called, keyword + value);
+            changed = changed || after != before || Eval(called, "\xA7") != Eval(plain, "\xA7");
+        }
+        EXPECT_TRUE(changed) << keyword;
+    }
+}
 }  // namespace
