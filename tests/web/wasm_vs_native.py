@@ -6,7 +6,8 @@ lines on one calculator, leftovers carried from line to line. Every line
 must give the same text and message (byte for byte), failed flag, value
 (bit for bit), notes and count of notes not kept. Between them, every byte
 after each operator on one calculator.
-Usage: wasm_vs_native.py MINTOR OPERATOR_SPELLINGS PACKAGE_DIR [RANDOM_LINES]"""
+Usage: wasm_vs_native.py MINTOR OPERATOR_SPELLINGS PACKAGE_DIR [RANDOM_LINES]
+(OPERATOR_SPELLINGS: tests/hostile/operator_spellings.cpp's program)"""
 import json
 import math
 import pathlib
@@ -102,8 +103,9 @@ def main():
     table_groups = [[line.input for line in group.lines] for path in TABLES for group in read_table(path)]
     spelt = subprocess.run([spellings], stdout=subprocess.PIPE, check=True).stdout.split(b"\n")
     operators = [word for word in spelt if word]
-    words = operators + [b"sqrt", b"cube", b"exp", b"log", b"log10", b"int", b"fract",
-                                                b"fak", b"fix", b"asin", b"acos", b"atan", b"cos", b"tan"]
+    # The operators again, then every keyword and command, from the engine's tables.
+    listed = subprocess.run([spellings, "--words"], stdout=subprocess.PIPE, check=True).stdout.split(b"\n")
+    words = [word for word in listed if word]
     random_lines = generate(count, ROOT / "tests" / "engine" / "cases", words)
     # Every byte after each operator, as the hostile tests sweep them: each
     # Latin-1 character through the module's buffer in every operator's place.
