@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "count_text.h"
 #include "latin1.h"
+#include "messages.h"
 
 namespace json {
 namespace {

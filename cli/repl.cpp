@@ -14,9 +14,8 @@
 #include "completion.h"
 #include "help_text.h"
 #include "history.h"
-#include "note_lines.h"
+#include "messages.h"
 #include "output.h"
-#include "rejection_note.h"
 
 namespace {
 

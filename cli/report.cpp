@@ -1,8 +1,7 @@
 #include "report.h"
 
 #include "json.h"
-#include "note_lines.h"
-#include "rejection_note.h"
+#include "messages.h"
 
 bool Reporter::Run(std::string_view line) {
     m_origin.NextLine();
@@ -39,11 +38,7 @@ void Reporter::WriteMessages(const LineResult& result) {
     const bool showNotes = !m_settings.quiet && (!result.notes.empty() || result.notesNotKept != 0);
     if (!result.failed && !showNotes) return;
     std::string& errors = m_errors.Buffer();
-    if (result.failed) {
-        m_origin.AppendPrefix(errors);
-        m_calculator.AppendText(errors, result.message);
-        errors.push_back('\n');
-    }
+    if (result.failed) AppendErrorLine(errors, m_origin, m_calculator, result.message);
     if (showNotes) AppendNoteLines(errors, m_origin, m_calculator, result);
     m_errors.FlushIfDue();
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "calculator.h"
-#include "line_origin.h"
+#include "messages.h"
 #include "output.h"
 
 enum class ReportFormat { Plain, Json };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "evaluator.h"
+#include "integer_rule.h"
 #include "name_table.h"
 #include "note_log.h"
 #include "opcode.h"
@@ -231,8 +232,8 @@ private:
     [[gnu::noinline]] void NoteLeftOvers(std::size_t lineLength);
     [[gnu::noinline]] void NoteUnclosedGroup(std::ptrdiff_t until);
     OpCode PendingOperatorAbove(std::size_t height) const;
-    static constexpr double SignedLimit = value_rules::SignedLimit;
-    static constexpr double BitsLimit = value_rules::BitsLimit;
+    static constexpr double SignedLimit = integer_rule::SignedLimit;
+    static constexpr double BitsLimit = integer_rule::BitsLimit;
     std::int32_t NotedInteger(double value, double limit);
     [[gnu::noinline]] std::int32_t WrappedInteger(double value);
     // NotedInteger below BitsLimit, as result_text::Append takes it.
@@ -352,17 +353,13 @@ private:
 // The machine behind an engine.
 Machine& MachineOf(Evaluator& engine);
 
-// The 32-bit integer of a value: truncated toward zero to 64 bits, the low
-// 32 bits kept; 0 for a NaN or a magnitude of 2^63 or more.
-std::int32_t IntegerOf(double value);
-
-// IntegerOf, with a note when the value's whole part does not fit below
-// limit, so the integer is not it. The missing value has a note of its own.
-// Inside the range the whole part converts as it is, so the usual way skips
-// IntegerOf's own range test; WrappedInteger takes the rest.
+// The integer of integer_rule.h, with a note when the value does not fit
+// below limit, so the integer is not its whole part. The missing value has
+// a note of its own. The usual way converts without the plain conversion's
+// range test; WrappedInteger takes the rest.
 inline std::int32_t Machine::NotedInteger(double value, double limit) {
-    if (value > -SignedLimit - 1.0 && value < limit) [[likely]] {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
-    }
+    // Not [[likely]]: GCC drops the attribute's hint on a condition that an
+    // inlined function gives, and lays the note's way out as the usual one.
+    if (__builtin_expect(integer_rule::Fits(value, limit), true)) return integer_rule::FittingInteger(value);
     return WrappedInteger(value);
 }

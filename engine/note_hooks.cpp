@@ -177,5 +177,5 @@ void Machine::NoteLeftOvers(std::size_t lineLength) {
 
 std::int32_t Machine::WrappedInteger(double value) {
     if (value != ValueStack::Missing) m_notes.AddValue(NoteKind::IntegerWrapped, value);
-    return IntegerOf(value);
+    return integer_rule::IntegerOf(value);
 }

@@ -1,10 +1,6 @@
 #include "note_source.h"
 
-namespace {
-bool IsNameByte(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-}  // namespace
+#include "name_scan.h"
 
 SourceWalk::SourceWalk(std::string_view text, std::ptrdiff_t start) : m_sText(text) {
     for (std::ptrdiff_t skipped = 0; skipped < start && Advance();) ++skipped;
@@ -27,7 +23,7 @@ bool SourceWalk::Next() {
     bool wasName = m_bInName;
     if (!Advance()) return false;
     ++m_nAt;
-    m_bInName = IsNameByte(m_cByte);
+    m_bInName = name_scan::IsNameByte(m_cByte);
     if (m_bInName && !wasName) m_nNameStart = m_nIndex;
     if (m_cByte == '"' || m_cByte == '\'') {
         m_bInName = false;

@@ -2,18 +2,10 @@
 #include <string>
 
 #include "evaluator.h"
+#include "integer_rule.h"
 
 namespace {
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// The integer IntegerOf gives for the value written in the subject, which
-// is its shortest exact form.
-std::string IntegerText(std::string_view valueText) {
-    double value = ReadDecimal(valueText);
-    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return "0";
-    auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-    return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(whole)));
-}
 
 std::string ExtraArgumentText(std::string_view function) {
     bool pow = function.size() == 3 && (function[0] | 0x20) == 'p' && (function[1] | 0x20) == 'o' &&
@@ -22,8 +14,10 @@ std::string ExtraArgumentText(std::string_view function) {
     return name + (pow ? " takes two arguments" : " takes one argument") + "; the others are left on the stack";
 }
 
+// The subject is the value's shortest exact form, so reading it back gives
+// the value the integer was made of.
 std::string WrappedText(std::string_view value) {
-    std::string integer = IntegerText(value);
+    std::string integer = integer_rule::IntegerText(ReadDecimal(value));
     std::string text = std::string(value) + " is outside the 32-bit range; its integer ";
     return text + (integer == "0" ? "became 0" : "wrapped to " + integer);
 }

@@ -31,11 +31,6 @@ bool IsSmallWholeNumber(double value) {
 
 }  // namespace
 
-std::int32_t IntegerOf(double value) {
-    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return 0;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))));
-}
-
 double Machine::ParseNumber(std::string_view literal) {
     if (literal.size() > 2 && literal[0] == '0' && literal[1] == 'x') {
         double value = 0.0;

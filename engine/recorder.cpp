@@ -76,7 +76,7 @@ void Recorder::Emit(Operation operation, std::int32_t aux, std::uint32_t a, std:
 void Recorder::CheckInteger(std::uint32_t slot, double limit) {
     if (IsConstant(slot)) return;
     const double value = m_out.slots[slot].value;
-    m_out.integerChecks.push_back({slot, limit, !(value > -Machine::SignedLimit - 1.0 && value < limit)});
+    m_out.integerChecks.push_back({slot, limit, !integer_rule::Fits(value, limit)});
 }
 
 std::uint32_t Recorder::ColumnSlot(std::size_t column) {

@@ -6,6 +6,7 @@
 
 #include "crmath.h"
 #include "crmath_arrays.h"
+#include "integer_rule.h"
 #include "machine.h"
 #include "read_back.h"
 #include "replay_kernels.h"
@@ -17,6 +18,7 @@ namespace program {
 
 double Apply(const Instruction& instruction, double a, double b) {
     using namespace value_rules;
+    using integer_rule::IntegerOf;
     const std::int32_t aux = instruction.aux;
     switch (instruction.operation) {
         case Operation::Add: return a + b;
@@ -65,7 +67,7 @@ using program::SlotKind;
 
 namespace {
 // Whether a value made an integer wraps, as the machine's note tells.
-bool Wraps(double value, double limit) { return !(value > -value_rules::SignedLimit - 1.0 && value < limit); }
+bool Wraps(double value, double limit) { return !integer_rule::Fits(value, limit); }
 
 // An angle in the unit aux, in place, into radians or out of them.
 void ToRadiansInPlace(std::int32_t unit, const double* a, double* out, std::size_t n) {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "evaluator.h"
-#include "machine.h"
+#include "integer_rule.h"
 #include "number_chars.h"
 #include "opcode.h"
 
@@ -76,6 +76,6 @@ void AppendPadded(std::string& out, const char* first, const char* last, std::pt
 }
 
 
-std::int32_t PlainInteger(double value, void*) { return IntegerOf(value); }
+std::int32_t PlainInteger(double value, void*) { return integer_rule::IntegerOf(value); }
 
 }  // namespace result_text

@@ -18,7 +18,7 @@ using ToInteger = std::int32_t (*)(double value, void* context);
 void Append(std::string& out, double value, std::int32_t outputMode, std::int32_t fix, ToInteger toInteger,
             void* context);
 
-// IntegerOf, as a ToInteger.
+// integer_rule::IntegerOf, as a ToInteger.
 std::int32_t PlainInteger(double value, void* context);
 
 }  // namespace result_text

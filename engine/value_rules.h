@@ -11,12 +11,6 @@
 
 namespace value_rules {
 
-// A value made an integer: below 2^31 its whole part fits the integer, and
-// below 2^32 the 32 bits show it (the bitwise operators and the hexadecimal,
-// binary and character modes).
-inline constexpr double SignedLimit = 2147483648.0;
-inline constexpr double BitsLimit = 4294967296.0;
-
 // A comparison with a NaN operand counts as both "less" and "equal".
 inline bool Less(double a, double b) { return std::isnan(a) || std::isnan(b) || a < b; }
 inline bool Same(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b; }

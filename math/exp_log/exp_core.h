@@ -142,8 +142,8 @@ inline ExpReduction ReduceExp(DoubleDouble z) {
 // 2^-67.7 after the product by the table), the neglected r.hi r.lo
 // (2^-69.5), the rounded products by the table's low part and the low sum
 // (2^-67.3) bring the bound to 2^-60.95 for M < 2; ExpQuickError, 2^-60,
-// leaves a factor of 1.9. It decides all but about 1 % of the arguments,
-// which go on to ExpCore.
+// leaves a factor of 1.9. It decides nearly every argument; the rest go on
+// to ExpCore.
 constexpr double ExpQuickError = 0x1p-60;
 
 inline ScaledDoubleDouble ExpQuick(const ExpReduction& reduction) {

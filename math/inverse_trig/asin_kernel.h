@@ -1,7 +1,7 @@
 // asin of a double-double in [0, 1/2], and of a double in [0, 15/16], for
 // asin and acos.
 //
-// With c the table point nearest z (trig_tables.h: steps of 2^-7 up to
+// With c the table point nearest z (inverse_trig_tables.h: steps of 2^-7 up to
 // 1/2, then halved in each of the regions that end at 3/4, 7/8 and 15/16,
 // so that a half step |d| stays below 2^-7 of 1 - c) and d = z - c,
 // asin z = sum(a_k d^k, k = 0..9), the Taylor expansion at c whose
@@ -35,7 +35,8 @@
 
 #include "common/double_double.h"
 #include "common/double_double_divide.h"
-#include "trig/trig_tables.h"
+#include "common/pi.h"
+#include "inverse_trig/inverse_trig_tables.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -63,10 +64,10 @@ inline AsinTablePoint CoarseTablePoint(double z) {
     constexpr double Step = 128;
     double shifted = z * Step + binary64::RoundingShift;
     auto i = static_cast<unsigned>(binary64::Bits(shifted) & 0xff);  // i <= 64
-    return {trig::AsinTable[i], (shifted - binary64::RoundingShift) * (1.0 / Step)};
+    return {inverse_trig::AsinTable[i], (shifted - binary64::RoundingShift) * (1.0 / Step)};
 }
 
-// The point of x's region m (trig_tables.h), for 0 <= x <= 15/16: m is
+// The point of x's region m (inverse_trig_tables.h), for 0 <= x <= 15/16: m is
 // counted from x's comparisons with the regions' ends 1/2, 3/4 and 7/8,
 // the grid's 2^(7+m) points per unit and its steps 2^-(7+m) are built from
 // their exponents, and x 2^(7+m) is rounded to the nearest integer j as
@@ -79,8 +80,8 @@ inline AsinTablePoint RegionTablePoint(double x) {
     double scale = binary64::PowerOfTwo(-k);
     double shifted = x * step + binary64::RoundingShift;
     auto j = static_cast<int>(binary64::Bits(shifted) & 0x7ff);  // j <= 960
-    int row = trig::AsinRegionRows * m + j - (1 << k) + (1 << CoarseExponent);
-    return {trig::AsinTable[row], (shifted - binary64::RoundingShift) * scale};
+    int row = inverse_trig::AsinRegionRows * m + j - (1 << k) + (1 << CoarseExponent);
+    return {inverse_trig::AsinTable[row], (shifted - binary64::RoundingShift) * scale};
 }
 
 // The terms of asin(z) at the table point p of z that asin and acos sum:
@@ -146,10 +147,10 @@ struct AcosSum {
     std::uint64_t sign = binary64::SignOf(x);
     const double* row = p.row;
     AsinTerms t = AsinTermsAt({std::fabs(x), 0.0}, p);
-    DoubleDouble base = TwoSum(trig::HalfPi.hi, -FlipSign(row[0], sign));
+    DoubleDouble base = TwoSum(HalfPi.hi, -FlipSign(row[0], sign));
     DoubleDouble sum = FastTwoSum(base.hi, -FlipSign(t.product, sign));
     double asinLow = (t.productLo + row[1]) + t.tail;
-    DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + base.lo) + trig::HalfPi.lo) - FlipSign(asinLow, sign));
+    DoubleDouble v = FastTwoSum(sum.hi, ((sum.lo + base.lo) + HalfPi.lo) - FlipSign(asinLow, sign));
     return {v, t.tail};
 }
 
@@ -163,7 +164,7 @@ struct AcosSum {
 // Up to this, asin is taken from the table's regions; beyond it from the
 // square root of (1 - x)/2.
 constexpr double AsinTableLimit = 1.0 - 0x1p-4;
-static_assert(trig::AsinRegions == 4, "AsinTableLimit is 1 - 2^-AsinRegions");
+static_assert(inverse_trig::AsinRegions == 4, "AsinTableLimit is 1 - 2^-AsinRegions");
 
 // asin(z) for 0 <= z <= 1/2 (+ 2^-52), z within 2^-100 of the exact
 // argument, with its error bound.

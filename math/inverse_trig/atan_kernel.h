@@ -34,7 +34,8 @@
 
 #include "common/double_double.h"
 #include "common/double_double_divide.h"
-#include "trig/trig_tables.h"
+#include "common/pi.h"
+#include "inverse_trig/inverse_trig_tables.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -106,11 +107,11 @@ inline BoundedValue PlusAtanOfQuotient(DoubleDouble base, double x, DoubleDouble
 
 // atan y for 0 <= y <= 1 from the table point c = i/128 nearest y.
 inline BoundedValue AtanKernel(double y) {
-    int i = static_cast<int>(y * trig::AtanStep + 0.5);
-    double c = i * (1.0 / trig::AtanStep);
+    int i = static_cast<int>(y * inverse_trig::AtanStep + 0.5);
+    double c = i * (1.0 / inverse_trig::AtanStep);
     DoubleDouble u = Divide(MinusScaled({y, 0.0}, c, {1.0, 0.0}),
                             PlusScaled({1.0, 0.0}, c, {y, 0.0}));
-    return PlusAtanOfSmall(trig::AtanTable[i], u, u.hi, CorrectionAtHigh);
+    return PlusAtanOfSmall(inverse_trig::AtanTable[i], u, u.hi, CorrectionAtHigh);
 }
 
 // Above this, atan x = pi/2 - atan(1/x) with 1/x <= 2^-8 small enough for
@@ -166,7 +167,7 @@ inline DoubleDouble AtanByTableAboveOne(double x) {
     } else {
         u = DivideByReciprocal({numerator, 0.0}, FastTwoSum(s.hi, s.lo + p.lo), reciprocal);
     }
-    const DoubleDouble& base = trig::AtanAboveOneTable[e * trig::AtanBinadePoints + m];
+    const DoubleDouble& base = inverse_trig::AtanAboveOneTable[e * inverse_trig::AtanBinadePoints + m];
     return PlusAtanOfSmall(base, u, estimate, CorrectionAtEstimate).v;
 }
 
@@ -189,7 +190,7 @@ inline BoundedValue AtanOfAboveOne(double y) {
     using namespace detail;
     if (y < AtanAboveOneTableLimit) return {AtanByTableAboveOne(y), AtanAboveOneTableError};
     BoundedValue t = PlusAtanOfQuotient({0.0, 0.0}, 1.0, {y, 0.0}, 1.0 / y);
-    return {SubtractSmaller(trig::HalfPi, t.v), t.error + HalfPiMinusAtanError};
+    return {SubtractSmaller(HalfPi, t.v), t.error + HalfPiMinusAtanError};
 }
 
 }  // namespace CRMATH_PATH

@@ -12,7 +12,8 @@
 #include "inverse_trig/atan_kernel.h"
 #include "common/double_double_divide.h"
 #include "common/near_identity.h"
-#include "trig/trig_tables.h"
+#include "common/pi.h"
+#include "inverse_trig/inverse_trig_tables.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -54,8 +55,8 @@ double Atan(double x) {
         return NearIdentity(x, -1.0 / 3.0, result) ? result : accurate::Atan(x);
     }
     if (a > AtanLargeLimit) {  // infinities included: 1/inf = 0
-        double lo = trig::HalfPi.lo - 1.0 / a;
-        if (RoundsSafely(trig::HalfPi.hi, lo, HalfPiMinusTinyError, result)) {
+        double lo = HalfPi.lo - 1.0 / a;
+        if (RoundsSafely(HalfPi.hi, lo, HalfPiMinusTinyError, result)) {
             return WithSign(result, x);
         }
         return accurate::Atan(x);
@@ -87,7 +88,7 @@ double Asin(double x) {
         v = AsinKernelUpToTableLimit(a);
     } else {  // asin a = pi/2 - acos a, at least pi/6 with acos a <= pi/3
         BoundedValue c = AcosAboveHalf(a);
-        v = {SubtractSmaller(trig::HalfPi, c.v), c.error + HalfPiMinusError};
+        v = {SubtractSmaller(HalfPi, c.v), c.error + HalfPiMinusError};
     }
     if (RoundAngle(v, result)) return WithSign(result, x);
     return accurate::Asin(x);
@@ -113,12 +114,12 @@ double Acos(double x) {
         } else {
             BoundedValue s = a <= 0.5 ? AsinKernel({a, 0.0}) : AsinKernelUpToTableLimit(a);
             DoubleDouble asin = {binary64::FlipSign(s.v.hi, SignOf(x)), binary64::FlipSign(s.v.lo, SignOf(x))};
-            v = {SubtractSmaller(trig::HalfPi, asin), s.error + HalfPiMinusError};
+            v = {SubtractSmaller(HalfPi, asin), s.error + HalfPiMinusError};
         }
     } else {
         // acos(-a) = pi - acos a, at least 2pi/3 with acos a <= pi/3.
         v = AcosAboveHalf(a);
-        if (x < 0) v = {SubtractSmaller(trig::Pi, v.v), v.error + PiMinusError};
+        if (x < 0) v = {SubtractSmaller(Pi, v.v), v.error + PiMinusError};
     }
     if (RoundAngle(v, result)) return result;
     return accurate::Acos(x);

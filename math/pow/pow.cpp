@@ -243,8 +243,7 @@ bool Common(double x, double y) {
 // Every case but the short ways of Pow below, n being y as a whole
 // exponent from 3 to 64 (whole_power.h) or 0 where no exact power need be
 // tried. Out of line, so that those ways run without the register saves
-// and stack frame that this body needs (some 10 instructions of pow(3, 4)
-// in the portable build).
+// and stack frame that this body needs.
 [[gnu::noinline]] double PowGeneral(double x, double y, int n) {
     using whole_power::ExactWholePower;
     double result;
@@ -270,7 +269,7 @@ bool Common(double x, double y) {
 // and a product by 2^(k n) keeps it exact while the result stays below
 // 2^1023. An m^n of 2^53 or more is an odd number of more than 53 bits,
 // and x^n then no double either: no exact power need be tried. Out of line
-// like PowGeneral: inlined, it costs Pow's short ways 2 instructions.
+// like PowGeneral: inlined, it would lengthen Pow's short ways.
 [[gnu::noinline]] double EvenWholeBase(double x, double y, int whole, int n) {
     constexpr int MaxScale = binary64::MaxExponent - binary64::SignificandBits;
     int k = std::countr_zero(static_cast<unsigned>(whole));
@@ -299,7 +298,7 @@ double Pow(double x, double y) {
     if (!IsSmallWholeBase(x, square, whole)) return PowGeneral(x, y, n);
     double power = WholePower(x, n);
     // Two comparisons, not std::fabs: the 32-bit build takes that through
-    // the x87 stack and memory, 3 instructions more.
+    // the x87 stack and memory.
     if (power < ExactLimit && power > -ExactLimit) return power;
     if ((whole & 1) != 0) return PowGeneral(x, y, 0);
     return EvenWholeBase(x, y, whole, n);

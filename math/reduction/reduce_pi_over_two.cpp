@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "accurate/constants.h"
-#include "trig/trig_tables.h"
+#include "common/pi.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -107,7 +107,7 @@ bool PayneHanek(double x, ReducedAngle& out) {
         if (f3 == 0 && ++f2 == 0) ++f1;
     }
     if (f1 == 0) return false;
-    DoubleDouble r = Multiply(FractionToDouble(f1, f2, f3), trig::HalfPi);
+    DoubleDouble r = Multiply(FractionToDouble(f1, f2, f3), HalfPi);
     if (negative) r = {-r.hi, -r.lo};
     out.r = r;
     out.quadrant = static_cast<unsigned>(k & 3u);

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "common/double_double.h"
-#include "trig/trig_tables.h"
+#include "reduction/reduction_tables.h"
 
 namespace crmath {
 inline namespace CRMATH_PATH {
@@ -43,7 +43,7 @@ constexpr double CodyWaiteLimit = 0x1p22;
 // relative to r: those arguments go to Payne-Hanek.
 constexpr double CodyWaiteSmallest = 0x1p-33;
 
-// x - k pi/2 for |x| < 2^22 by the four parts of pi/2 (trig_tables.h):
+// x - k pi/2 for |x| < 2^22 by the four parts of pi/2 (reduction_tables.h):
 // x - k HalfPi1 is exact (Sterbenz: k HalfPi1 is within a factor 2 of x),
 // so are k HalfPi2 and k HalfPi3 and their TwoSum w, which depend on k
 // only and so run beside it, and the TwoSum s of the two. The error is the
@@ -76,10 +76,10 @@ static_assert(CodyWaiteAbsoluteError / (CodyWaiteSmallest * (1 - 0x1p-28)) +
               ReductionError);
 
 inline bool CodyWaite(double x, ReducedAngle& out) {
-    double k = binary64::RoundToInteger(x * trig::TwoOverPi).value;
-    double r1 = MultiplyAdd(-k, trig::HalfPi1, x);
-    DoubleDouble w = TwoSum(k * trig::HalfPi2, k * trig::HalfPi3);
-    double wLo = MultiplyAdd(k, trig::HalfPi4, w.lo);
+    double k = binary64::RoundToInteger(x * reduction::TwoOverPi).value;
+    double r1 = MultiplyAdd(-k, reduction::HalfPi1, x);
+    DoubleDouble w = TwoSum(k * reduction::HalfPi2, k * reduction::HalfPi3);
+    double wLo = MultiplyAdd(k, reduction::HalfPi4, w.lo);
     DoubleDouble s = TwoSum(r1, -w.hi);
     if (std::fabs(s.hi) < CodyWaiteSmallest) return false;
     out.r = {s.hi, s.lo - wLo};

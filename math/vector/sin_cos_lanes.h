@@ -34,11 +34,11 @@ inline ReducedAngle Reduce(D x) {
     using namespace detail;
     constexpr double PiOverFour = 0x1.921fb54442d18p-1;
     constexpr std::uint64_t ShiftBits = binary64::Bits(binary64::RoundingShift);
-    D shifted = x * trig::TwoOverPi + binary64::RoundingShift;
+    D shifted = x * reduction::TwoOverPi + binary64::RoundingShift;
     D k = shifted - binary64::RoundingShift;
-    D r1 = MultiplyAdd(-k, Splat(trig::HalfPi1), x);
-    DD w = TwoSum(k * trig::HalfPi2, k * trig::HalfPi3);
-    D wLo = MultiplyAdd(k, Splat(trig::HalfPi4), w.lo);
+    D r1 = MultiplyAdd(-k, Splat(reduction::HalfPi1), x);
+    DD w = TwoSum(k * reduction::HalfPi2, k * reduction::HalfPi3);
+    D wLo = MultiplyAdd(k, Splat(reduction::HalfPi4), w.lo);
     DD s = TwoSum(r1, -w.hi);
     D a = Abs(x);
     I small = a <= PiOverFour;
