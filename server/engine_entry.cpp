@@ -7,7 +7,6 @@
 
 #include "engine_lock.h"
 #include "narrow.h"
-#include "result_reading.h"
 
 namespace mintor {
 namespace {
@@ -38,11 +37,11 @@ void CopyNotes(LineOutcome& outcome) {
 double EvaluateToNumber(const std::string& line) {
     double number = 0.0;
     std::string_view text;
-    return theEvaluator.EvaluateNumber(line, number, text) ? number : ReadResultText(text);
+    return theEvaluator.EvaluateNumber(line, number, text) ? number : ReadDecimal(text);
 }
 
 void TakeOutcome(std::string_view text, unsigned parts, LineOutcome& outcome) {
-    outcome.value = ReadResultText(text);
+    outcome.value = ReadDecimal(text);
     outcome.failed = theEvaluator.LastLineFailed();
     if (parts & OutcomeText) outcome.text.assign(text);
     // The engine's message stays from the last line that failed; only a
