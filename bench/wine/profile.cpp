@@ -15,9 +15,8 @@
 #include <string>
 
 #include "best_time.h"
-#include "engine_lock.h"
+#include "engine_entry.h"
 #include "evaluator.h"
-#include "narrow.h"
 
 namespace {
 constexpr int Calls = 100000;
