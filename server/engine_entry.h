@@ -70,10 +70,10 @@ BSTR AllocWidenedString(std::string_view text);
 
 // A count of the callers that want the engine, in front of a semaphore that
 // only callers who find it taken wait on: taking and giving back a free lock
-// is one interlocked operation each, where the system's locks cost several
-// times that under Wine, a large share of a short line's call. The
-// semaphore is made the first time two callers meet. Constant-initialised,
-// so it is usable before any constructor of the module has run.
+// is one interlocked operation each, less than the system's locks do on a
+// short line's call (bench/wine/profile.cpp times both). The semaphore is
+// made the first time two callers meet. Constant-initialised, so it is
+// usable before any constructor of the module has run.
 class EngineLock {
 public:
     constexpr EngineLock() = default;
