@@ -113,6 +113,14 @@ struct ParameterCount {
 // among named ones.
 HRESULT BindArguments(const DISPPARAMS* params, ParameterCount count, const VARIANT** bound, UINT* argumentError);
 
+// The common call, which BindArguments binds in the plain order: every
+// parameter required and given by place, none named. Tested inline, as
+// nearly every call is one.
+inline bool IsPlainCall(const DISPPARAMS* params, ParameterCount count) {
+    return params != nullptr && params->cNamedArgs == 0 && params->cArgs == count.total &&
+           count.required == count.total;
+}
+
 // IDispatch::Invoke over a table: a dispatch id the table lacks, or a
 // property put, finds no member (DISP_E_MEMBERNOTFOUND); otherwise the
 // member's handler runs with the arguments bound.
@@ -120,16 +128,20 @@ template <typename Object>
 HRESULT InvokeMember(std::span<const DispatchMember<Object>> table, const Object& object, DISPID id, REFIID riid,
                      WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    const DispatchMember<Object>* found = nullptr;
     for (const DispatchMember<Object>& member : table) {
-        if (member.id == id) found = &member;
+        if (member.id != id) continue;
+        if (!IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
+        const VARIANT* arguments[MaxParameters];
+        const ParameterCount count{static_cast<UINT>(member.parameters.size()), member.required};
+        if (IsPlainCall(params, count)) {
+            for (UINT i = 0; i < count.total; ++i) arguments[i] = &params->rgvarg[count.total - 1 - i];
+        } else {
+            HRESULT hr = BindArguments(params, count, arguments, argumentError);
+            if (FAILED(hr)) return hr;
+        }
+        return member.handler(object, DispatchCall{*params, arguments, result, exception, argumentError});
     }
-    if (found == nullptr || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    const VARIANT* arguments[MaxParameters];
-    const ParameterCount count{static_cast<UINT>(found->parameters.size()), found->required};
-    HRESULT hr = BindArguments(params, count, arguments, argumentError);
-    if (FAILED(hr)) return hr;
-    return found->handler(object, DispatchCall{*params, arguments, result, exception, argumentError});
+    return DISP_E_MEMBERNOTFOUND;
 }
 
 // The text of a line argument. A string argument, or a reference to one, is
