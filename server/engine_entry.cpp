@@ -8,6 +8,16 @@
 
 #include "evaluator.h"
 
+// The engine keeps doubles on the stack. On 32-bit Windows a caller's stack
+// is aligned to 4 bytes only, so how fast a line runs would depend on how
+// deep the dispatch layers above happen to leave it; each entry into the
+// engine aligns it to 16 bytes once.
+#if defined(__i386__)
+#define MINTOR_ENGINE_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define MINTOR_ENGINE_ENTRY
+#endif
+
 namespace mintor {
 namespace {
 // Code page 1252's characters at the bytes 0x80 to 0x9F; every other byte is
@@ -209,7 +219,7 @@ void EngineLock::Release() {
     ReleaseSemaphore(Semaphore(), 1, nullptr);
 }
 
-HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
+MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
     EngineHold hold;
     try {
         NarrowToWindows1252(expression, g_narrowedLine);
@@ -222,7 +232,8 @@ HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
     return S_OK;
 }
 
-HRESULT EvaluateOnEngine(std::wstring_view expression, unsigned parts, LineOutcome& outcome) noexcept {
+MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(std::wstring_view expression, unsigned parts,
+                                             LineOutcome& outcome) noexcept {
     EngineHold hold;
     try {
         NarrowToWindows1252(expression, g_narrowedLine);
