@@ -10,6 +10,7 @@
 #include "eval_result.h"
 #include "groups.h"
 #include "server_ids.h"
+#include "server_module.h"
 #include "test_log.h"
 
 namespace {
@@ -240,6 +241,52 @@ void TestEvaluateResult(ITypeLib* library) {
     }
     Expect(pointee == L"IEvalResult", "typelib: IEvaluator.Evaluate returns IEvalResult*", Utf8Of(pointee));
 }
+
+// The running objects answer every name the library gives: each member's
+// name and its parameters' names, as a script passes them, get the
+// library's dispatch id and the parameters' places.
+void TestObjectAnswersLibrary(ITypeLib* library, const GUID& iid, const char* label, IDispatch* object) {
+    ITypeInfo* info = nullptr;
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(library->GetTypeInfoOfGuid(iid, &info)) || FAILED(info->GetTypeAttr(&attributes))) {
+        if (info != nullptr) info->Release();
+        return Expect(false, std::string("typelib: ") + label + " found for its object");
+    }
+    for (UINT i = 0; i < attributes->cFuncs; ++i) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &function))) continue;
+        BSTR names[8] = {};
+        UINT count = 0;
+        info->GetNames(function->memid, names, 8, &count);
+        DISPID ids[8] = {};
+        HRESULT hr = object->GetIDsOfNames(IID_NULL, names, count, LOCALE_USER_DEFAULT, ids);
+        bool same = hr == S_OK && count > 0 && ids[0] == function->memid;
+        for (UINT n = 1; n < count; ++n) same = same && ids[n] == static_cast<DISPID>(n - 1);
+        Expect(same, std::string("typelib: the ") + label + " object answers " + Utf8Of(count > 0 ? names[0] : L"?") +
+                         " and its parameters as the library numbers them",
+               HexOf(hr) + " id " + std::to_string(ids[0]));
+        for (BSTR name : names) SysFreeString(name);
+        info->ReleaseFuncDesc(function);
+    }
+    info->ReleaseTypeAttr(attributes);
+    info->Release();
+}
+
+void TestObjects(const std::wstring& dllPath, ITypeLib* library) {
+    WithEval(dllPath, "typelib", [&](LoadedServer&, IDispatch* eval) {
+        TestObjectAnswersLibrary(library, mintor::IID_IEvaluator, "IEvaluator", eval);
+        IDispatch* classic = nullptr;
+        eval->QueryInterface(mintor::IID_IEVAL, reinterpret_cast<void**>(&classic));
+        if (classic == nullptr) return Expect(false, "typelib: IID_IEVAL answered");
+        TestObjectAnswersLibrary(library, mintor::IID_IEVAL, "IEVAL", classic);
+        classic->Release();
+        VARIANT report;
+        HRESULT hr = CallMember(eval, DispidOf(L"Evaluate"), L"1+", report);
+        if (FAILED(hr) || V_VT(&report) != VT_DISPATCH) return Expect(false, "typelib: Evaluate's result", HexOf(hr));
+        TestObjectAnswersLibrary(library, mintor::IID_IEvalResult, "IEvalResult", V_DISPATCH(&report));
+        VariantClear(&report);
+    });
+}
 }  // namespace
 
 void TestTypeLibrary(const std::wstring& dllPath) {
@@ -254,6 +301,7 @@ void TestTypeLibrary(const std::wstring& dllPath) {
     TestInterface(library, mintor::IID_IEvaluator, L"IEvaluator", mintor::EvaluatorMembers());
     TestInterface(library, mintor::IID_IEvalResult, L"IEvalResult", mintor::EvalResultMembers());
     TestEvaluateResult(library);
+    TestObjects(dllPath, library);
     TestClass(library);
     TestHelpStrings(library);
     library->Release();
