@@ -85,7 +85,8 @@ HRESULT BindArguments(const DISPPARAMS* params, ParameterCount count, const VARI
     }
     for (UINT i = 0; i < count.total; ++i) {
         if (i >= count.required && bound[i] != nullptr && IsMissingMarker(*bound[i])) bound[i] = nullptr;
-        if (i < count.required && bound[i] == nullptr) return named == 0 ? DISP_E_BADPARAMCOUNT : DISP_E_PARAMNOTOPTIONAL;
+        if (i < count.required && bound[i] == nullptr)
+            return named == 0 ? DISP_E_BADPARAMCOUNT : DISP_E_PARAMNOTOPTIONAL;
     }
     return S_OK;
 }

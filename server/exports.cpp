@@ -117,7 +117,8 @@ STDAPI DllUnregisterServer() { return UpdateRegistration(RegistryScope::Machine,
 STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {
     if (commandLine == nullptr || commandLine[0] == L'\0')
         return UpdateRegistration(RegistryScope::Machine, install != FALSE);
-    if (mintor::EqualsIgnoringAsciiCase(commandLine, L"user")) return UpdateRegistration(RegistryScope::User, install != FALSE);
+    if (mintor::EqualsIgnoringAsciiCase(commandLine, L"user"))
+        return UpdateRegistration(RegistryScope::User, install != FALSE);
     return E_INVALIDARG;
 }
 

@@ -232,7 +232,8 @@ void TestEvaluateResult(ITypeLib* library) {
             for (UINT i = 0; i < attributes->cFuncs; ++i) {
                 FUNCDESC* function = nullptr;
                 if (FAILED(info->GetFuncDesc(i, &function))) continue;
-                if (NameOf(info, function->memid) == L"Evaluate") TypeText(info, function->elemdescFunc.tdesc, &pointee);
+                if (NameOf(info, function->memid) == L"Evaluate")
+                    TypeText(info, function->elemdescFunc.tdesc, &pointee);
                 info->ReleaseFuncDesc(function);
             }
             info->ReleaseTypeAttr(attributes);
