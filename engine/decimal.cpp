@@ -44,28 +44,45 @@ double OutOfRange(std::string_view number, bool negative) {
     double magnitude = position + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -magnitude : magnitude;
 }
-// Most numbers are short: up to 15 digits and 22 decimals, no exponent.
-// Then the digits and the power of ten are both exact doubles, and one
-// division rounds correctly.
-bool ReadShortDecimal(std::string_view number, double& value) {
+// The digits of a decimal number as one integer and the power of ten that
+// scales it: the number is digits * 10^power. Leading zeros are not
+// counted as significant; beyond MaxCountedDigits significant digits the
+// integer could pass 2^64, so only their count goes on.
+constexpr int MaxCountedDigits = 19;
+
+struct DecimalParts {
+    std::uint64_t digits = 0;
+    int significant = 0;
+    long long power = 0;
+};
+
+void TakeDigit(char c, DecimalParts& parts) {
+    if (parts.significant == 0 && c == '0') return;
+    if (++parts.significant <= MaxCountedDigits) parts.digits = parts.digits * 10 + static_cast<unsigned>(c - '0');
+}
+
+// When the digits make an integer of at most 2^53 and the power of ten is
+// at most 22 either way, both are exact doubles, and one IEEE
+// multiplication or division rounds their product or quotient correctly:
+// the correctly rounded value, without the general reader. This takes in
+// every integer up to 15 digits and every free-format result of the engine
+// whose 16 digits stay below 2^53, such as 1/3's "0.3333333333333333".
+bool ReadExactly(const DecimalParts& parts, double& value) {
     static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (number.size() > 16) return false;
-    std::uint64_t digits = 0;
-    int decimals = -1;
-    for (char c : number) {
-        if (c == '.') {
-            decimals = 0;
-        } else if (IsDigit(c)) {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (decimals >= 0) ++decimals;
-        } else {
-            return false;  // an exponent
-        }
+    constexpr long long MaxExactPower = 22;
+    constexpr std::uint64_t ExactIntegerLimit = std::uint64_t{1} << 53;
+    if (parts.significant == 0) {
+        value = 0.0;  // any count of zeros, at any scale
+        return true;
     }
-    value = static_cast<double>(digits);
-    if (decimals > 0) value /= PowersOfTen[decimals];
+    if (parts.significant > MaxCountedDigits || parts.digits > ExactIntegerLimit || parts.power < -MaxExactPower ||
+        parts.power > MaxExactPower)
+        return false;
+    value = static_cast<double>(parts.digits);
+    if (parts.power > 0) value *= PowersOfTen[parts.power];
+    if (parts.power < 0) value /= PowersOfTen[-parts.power];
     return true;
 }
 }  // namespace
@@ -77,28 +94,37 @@ double ReadDecimal(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
     // The longest part that forms a decimal number: digits with at most one
-    // point, then an exponent only if it has digits.
+    // point, then an exponent only if it has digits. A huge exponent is
+    // capped: it leaves the exact path anyway.
     std::size_t start = i;
+    DecimalParts parts;
     std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) TakeDigit(text[i], parts);
     if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+            TakeDigit(text[i], parts);
+            --parts.power;
+        }
     }
     if (digits == 0) return 0.0;
     std::size_t end = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
+        bool negativeExponent = j < text.size() && text[j] == '-';
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) ++j;
+            long long exponent = 0;
+            for (; j < text.size() && IsDigit(text[j]); ++j) {
+                if (exponent < 100'000) exponent = exponent * 10 + (text[j] - '0');
+            }
+            parts.power += negativeExponent ? -exponent : exponent;
             end = j;
         }
     }
 
-    std::string_view number = text.substr(start, end - start);
     double value = 0.0;
-    if (ReadShortDecimal(number, value)) return negative ? -value : value;
+    if (ReadExactly(parts, value)) return negative ? -value : value;
+    std::string_view number = text.substr(start, end - start);
     std::errc error = number_chars::Read(number.data(), number.data() + number.size(), value).ec;
     if (error == std::errc::result_out_of_range) return OutOfRange(number, negative);
     if (error != std::errc{}) return 0.0;

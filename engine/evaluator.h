@@ -113,7 +113,7 @@ public:
     //
     // The engine reads every byte of expression, a NUL like any other. A
     // line that is to end at its first NUL is the caller's to cut: the
-    // command line (cli/calculator.cpp) and the server (server/narrow.cpp)
+    // command line (cli/calculator.cpp) and the server (server/engine_entry.cpp)
     // pass only the text before the first NUL, and the Python package
     // (python/src/text.cpp) refuses a line that holds one.
     std::string_view Evaluate(std::string_view expression, const VariableTable* outerVariables = nullptr);

@@ -1,4 +1,6 @@
-// The one way into the process's engine.
+// The one way into the process's engine, with what it takes to get there
+// and back: the caller's wide text narrowed to the engine's bytes, the lock
+// that serves callers one at a time, and the engine's bytes widened back.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +14,10 @@
 
 namespace mintor {
 
-// Evaluates one line on theEvaluator and reads its result text as a decimal
-// number. Callers on any thread are served one at a time: the engine has no
+// Evaluates one line on the process's one engine, whose variables,
+// functions and modes every object shares and which lives until the module
+// unloads, and reads its result text as a decimal number (ReadDecimal).
+// Callers on any thread are served one at a time: the engine has no
 // locks of its own, and a client may reach an object from several threads
 // without going through the platform's apartments. Fails only when memory
 // runs out; a malformed line is a result of 0, not a failure.
@@ -44,5 +48,49 @@ enum OutcomeParts : unsigned { OutcomeText = 1, OutcomeMessage = 2, OutcomeNotes
 
 // As above, with the parts asked for. Fails only when memory runs out.
 HRESULT EvaluateOnEngine(std::wstring_view expression, unsigned parts, LineOutcome& outcome) noexcept;
+
+// Writes text in Windows code page 1252, whatever the thread's or the
+// system's ANSI code page, so that the engine's special characters (the
+// section sign, the degree sign, superscript two and three) arrive as the
+// same single bytes on every system. Text from the first NUL on is dropped,
+// as a C string would end there. A character the code page lacks (a lone
+// surrogate among them) becomes the control character SUB, 0x1A, which the
+// engine rejects as an undefined name: such a line fails.
+void NarrowToWindows1252(std::wstring_view text, std::string& out);
+
+// Reads text as Windows code page 1252, the code page the caller's text was
+// narrowed to, so that a character comes back as it went in (the engine's
+// CHR output of 128 is the euro sign, which narrowing makes 128). The five
+// bytes the code page leaves undefined become the control characters of
+// the same code, as the system's own table gives them.
+std::wstring WidenFromWindows1252(std::string_view text);
+
+// The same as a new BSTR; null when memory runs out.
+BSTR AllocWidenedString(std::string_view text);
+
+// A count of the callers that want the engine, in front of a semaphore that
+// only callers who find it taken wait on: taking and giving back a free lock
+// is one interlocked operation each, less than the system's locks do on a
+// short line's call (bench/wine/profile.cpp times both). The semaphore is
+// made the first time two callers meet. Constant-initialised, so it is
+// usable before any constructor of the module has run.
+class EngineLock {
+public:
+    constexpr EngineLock() = default;
+    ~EngineLock();
+    EngineLock(const EngineLock&) = delete;
+    EngineLock& operator=(const EngineLock&) = delete;
+
+    void Acquire();
+    void Release();
+
+private:
+    // The semaphore, made once by whichever caller needs it first.
+    HANDLE Semaphore();
+
+    // The owner and the callers waiting behind it.
+    LONG m_nWanting = 0;
+    HANDLE m_hSemaphore = nullptr;
+};
 
 }  // namespace mintor

@@ -5,7 +5,18 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include "dispatch.h"
+
 namespace mintor {
+
+// The method's parameters, in their places.
+struct ColumnsPlace {
+    enum : UINT { Formula, Names, Values, Setup };
+};
+inline constexpr DispatchParameter EvalColumnsParameters[] = {
+    {L"sFormula", VT_BSTR}, {L"vNames", VT_VARIANT}, {L"vValues", VT_VARIANT}, {L"vSetup", VT_VARIANT}};
+// vSetup may be left out.
+inline constexpr UINT ColumnsRequired = ColumnsPlace::Setup;
 
 // The error value a failed row gives: a worksheet's #VALUE!, which VBA
 // writes CVErr(2015).
@@ -21,6 +32,6 @@ inline constexpr SCODE ValueErrorCode = static_cast<SCODE>(0x800A07DF);
 // wrong kind or shape, names that do not fit and setup lines that fail
 // raise DISP_E_EXCEPTION with a message saying which (code
 // DISP_E_TYPEMISMATCH or E_INVALIDARG).
-HRESULT CallEvalColumns(const DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argumentError);
+HRESULT CallEvalColumns(const DispatchCall& call);
 
 }  // namespace mintor

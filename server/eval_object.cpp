@@ -1,24 +1,133 @@
 #include "eval_object.h"
 
 #include <new>
+#include <string>
+#include <utility>
 
-#include "dispatch_call.h"
+#include "engine_entry.h"
 #include "eval_columns.h"
-#include "evaluator_methods.h"
-#include "module_lock.h"
+#include "eval_result.h"
+#include "module.h"
 #include "server_ids.h"
-#include "type_library.h"
 
 namespace mintor {
 namespace {
-constexpr const wchar_t* LineParameters[] = {L"sexpression"};
-constexpr const wchar_t* ColumnsParameters[] = {L"sformula", L"vnames", L"vvalues", L"vsetup"};
-constexpr DispatchName Names[] = {{L"eval", DispidEval, LineParameters},
-                                  {L"evaltext", DispidEvalText, LineParameters},
-                                  {L"evalstrict", DispidEvalStrict, LineParameters},
-                                  {L"evaluate", DispidEvaluate, LineParameters},
-                                  {L"evalcolumns", DispidEvalColumns, ColumnsParameters}};
+// The exception of a failed line.
+HRESULT RaiseLineError(const std::string& message, EXCEPINFO* exception) {
+    try {
+        return RaiseError(exception, LineFailedCode, WidenFromWindows1252(message));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+// The result text read as a decimal number (VT_R8); never an error for
+// what the line says, nor for an argument that is no line.
+HRESULT CallEval(const EVAL&, const DispatchCall& call) {
+    ExpressionArgument expression;
+    HRESULT hr = ReadExpression(call, 0, expression);
+    if (EvalTakesAsZero(hr, expression)) {
+        SetDouble(call.result, 0.0);
+        return S_OK;
+    }
+    if (FAILED(hr)) return hr;
+    double value = 0.0;
+    hr = EvaluateOnEngine(expression.Text(), value);
+    if (FAILED(hr)) return hr;
+    SetDouble(call.result, value);
+    return S_OK;
+}
+
+// The result text itself (VT_BSTR): HEX, BIN and CHR output, listings,
+// messages.
+HRESULT CallEvalText(const EVAL&, const DispatchCall& call) {
+    ExpressionArgument expression;
+    HRESULT hr = ReadExpression(call, 0, expression);
+    if (FAILED(hr)) return hr;
+    LineOutcome outcome;
+    hr = EvaluateOnEngine(expression.Text(), OutcomeText, outcome);
+    if (FAILED(hr)) return hr;
+    return SetString(call.result, AllocWidenedString(outcome.text));
+}
+
+// As Eval, but a line whose last statement failed raises DISP_E_EXCEPTION
+// with the source "Mintor", the engine's message as the description and
+// LineFailedCode, and gives no result.
+HRESULT CallEvalStrict(const EVAL&, const DispatchCall& call) {
+    ExpressionArgument expression;
+    HRESULT hr = ReadExpression(call, 0, expression);
+    if (FAILED(hr)) return hr;
+    LineOutcome outcome;
+    hr = EvaluateOnEngine(expression.Text(), OutcomeMessage, outcome);
+    if (FAILED(hr)) return hr;
+    if (outcome.failed) return RaiseLineError(outcome.message, call.exception);
+    SetDouble(call.result, outcome.value);
+    return S_OK;
+}
+
+// A new IEvalResult (VT_DISPATCH) holding the line's value, text, failed
+// flag, message and notes.
+HRESULT CallEvaluate(const EVAL&, const DispatchCall& call) {
+    ExpressionArgument expression;
+    HRESULT hr = ReadExpression(call, 0, expression);
+    if (FAILED(hr)) return hr;
+    LineOutcome outcome;
+    hr = EvaluateOnEngine(expression.Text(), OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
+    if (FAILED(hr)) return hr;
+    IDispatch* report = nullptr;
+    hr = EvalResult::Create(std::move(outcome), &report);
+    if (FAILED(hr)) return hr;
+    SetDispatch(call.result, report);
+    return S_OK;
+}
+
+HRESULT CallColumns(const EVAL&, const DispatchCall& call) { return CallEvalColumns(call); }
+
+constexpr DispatchParameter LineParameters[] = {{L"sExpression", VT_BSTR}};
+
+constexpr DispatchMember<EVAL> Evaluator[] = {
+    {L"Eval", 1, INVOKE_FUNC, VT_R8, LineParameters, 1, CallEval},
+    {L"EvalText", 2, INVOKE_FUNC, VT_BSTR, LineParameters, 1, CallEvalText},
+    {L"EvalStrict", 3, INVOKE_FUNC, VT_R8, LineParameters, 1, CallEvalStrict},
+    {L"Evaluate", 4, INVOKE_FUNC, VT_DISPATCH, LineParameters, 1, CallEvaluate},
+    {L"EvalColumns", 5, INVOKE_FUNC, VT_VARIANT, EvalColumnsParameters, ColumnsRequired, CallColumns},
+};
+// IEVAL's Eval is IEvaluator's.
+constexpr DispatchMember<EVAL> Classic[] = {Evaluator[0]};
+
+static_assert(IsWellFormed<EVAL>(Evaluator) && IsWellFormed<EVAL>(Classic));
 }  // namespace
+
+std::span<const DispatchMember<EVAL>> EvaluatorMembers() { return Evaluator; }
+std::span<const DispatchMember<EVAL>> ClassicMembers() { return Classic; }
+
+// ---- IEVAL ------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE ClassicEval::QueryInterface(REFIID riid, void** object) {
+    return m_owner.QueryInterface(riid, object);
+}
+
+ULONG STDMETHODCALLTYPE ClassicEval::AddRef() { return m_owner.AddRef(); }
+
+ULONG STDMETHODCALLTYPE ClassicEval::Release() { return m_owner.Release(); }
+
+HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
+
+HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    return AnswerTypeInfo(index, IID_IEVAL, info);
+}
+
+HRESULT STDMETHODCALLTYPE ClassicEval::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    return FindDispatchIds(ClassicMembers(), riid, names, count, ids);
+}
+
+HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+                                              VARIANT* result, EXCEPINFO*, UINT* argumentError) {
+    // IEVAL has never raised an exception of its own.
+    return InvokeMember<EVAL>(Classic, m_owner, id, riid, flags, params, result, nullptr, argumentError);
+}
+
+// ---- EVAL, IEvaluator -----------------------------------------------------
 
 EVAL::EVAL() { LockModule(); }
 
@@ -60,34 +169,12 @@ HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfo(UINT index, LCID, ITypeInfo** info) 
 }
 
 HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    return FindDispatchIds(Names, riid, names, count, ids);
+    return FindDispatchIds(EvaluatorMembers(), riid, names, count, ids);
 }
 
 HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
-    if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    if (id < DispidEval || id > DispidEvalColumns || !IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    if (id == DispidEvalColumns) return CallEvalColumns(params, result, exception, argumentError);
-    const VARIANT* line = nullptr;
-    HRESULT hr = BindArguments(params, {1, 1}, &line, argumentError);
-    if (FAILED(hr)) return hr;
-    ExpressionArgument expression;
-    hr = ReadExpression(*params, *line, argumentError, expression);
-    if (id == DispidEval && EvalTakesAsZero(hr, expression)) {
-        SetDouble(result, 0.0);
-        return S_OK;
-    }
-    if (FAILED(hr)) return hr;
-    switch (id) {
-        case DispidEval:
-            return CallEval(expression.Text(), result);
-        case DispidEvalText:
-            return CallEvalText(expression.Text(), result);
-        case DispidEvalStrict:
-            return CallEvalStrict(expression.Text(), result, exception);
-        default:
-            return CallEvaluate(expression.Text(), result);
-    }
+    return InvokeMember<EVAL>(Evaluator, *this, id, riid, flags, params, result, exception, argumentError);
 }
 
 }  // namespace mintor

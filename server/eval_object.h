@@ -1,15 +1,53 @@
 // The automation class EVAL. Its default interface, IEvaluator, carries Eval
 // (dispatch id 1, the same as IEVAL's) and the methods that also give a
-// line's result text, raise its error, or report all of it at once; IEVAL,
-// with Eval alone, is answered beside it.
+// line's result text, raise its error, report all of it at once, or
+// evaluate a formula for every row of an array; IEVAL, with Eval alone,
+// exactly as it has always been, is answered beside it.
 #pragma once
 
 #include <windows.h>
 #include <ole2.h>
 
-#include "classic_eval.h"
+#include <span>
+
+#include "dispatch.h"
 
 namespace mintor {
+
+struct EVAL;
+
+// The code of the automation error EvalStrict raises for a failed line:
+// the first of the interface's own codes (vbObjectError + 513 in VBA).
+inline constexpr HRESULT LineFailedCode = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201);
+
+// The members of IEvaluator and of IEVAL, as their dispatch reads them.
+std::span<const DispatchMember<EVAL>> EvaluatorMembers();
+std::span<const DispatchMember<EVAL>> ClassicMembers();
+
+// IEVAL: a part of an EVAL object, living and dying with it: its references
+// are the object's, and its QueryInterface is the object's, so that the
+// object keeps one identity.
+struct ClassicEval final : IDispatch {
+    explicit ClassicEval(EVAL& owner) : m_owner(owner) {}
+    ClassicEval(const ClassicEval&) = delete;
+    ClassicEval& operator=(const ClassicEval&) = delete;
+
+    // IUnknown, handed on to the object.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch over ClassicMembers(); the type information is IEVAL's.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+
+private:
+    EVAL& m_owner;
+};
 
 // An EVAL object carries no state of its own: every object talks to the one
 // engine of the process. It holds a lock on the module while it lives, so
@@ -29,7 +67,7 @@ struct EVAL final : IDispatch {
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDispatch; the type information is IEvaluator's.
+    // IDispatch over EvaluatorMembers(); the type information is IEvaluator's.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,

@@ -2,35 +2,92 @@
 
 #include <algorithm>
 #include <climits>
-#include <iterator>
 #include <new>
 #include <utility>
 
-#include "dispatch_call.h"
-#include "module_lock.h"
+#include "module.h"
 #include "server_ids.h"
-#include "type_library.h"
-#include "widen.h"
 
 namespace mintor {
 namespace {
-// IEvalResult's members, as Mintor.idl numbers them.
-enum : DISPID { Value = DISPID_VALUE, Text = 1, Failed = 2, Message = 3, NoteCount = 4, NoteKind = 5, NoteAt = 6,
-                NoteText = 7, NotesNotKept = 8 };
+HRESULT Value(const EvalResult& report, const DispatchCall& call) {
+    SetDouble(call.result, report.Outcome().value);
+    return S_OK;
+}
 
-constexpr const wchar_t* IndexParameters[] = {L"nindex"};
-constexpr DispatchName Names[] = {{L"value", Value},
-                                  {L"text", Text},
-                                  {L"failed", Failed},
-                                  {L"message", Message},
-                                  {L"notecount", NoteCount},
-                                  {L"notekind", NoteKind, IndexParameters},
-                                  {L"noteat", NoteAt, IndexParameters},
-                                  {L"notetext", NoteText, IndexParameters},
-                                  {L"notesnotkept", NotesNotKept}};
+HRESULT Text(const EvalResult& report, const DispatchCall& call) {
+    return SetString(call.result, AllocWidenedString(report.Outcome().text));
+}
 
-bool TakesIndex(DISPID id) { return id == NoteKind || id == NoteAt || id == NoteText; }
+HRESULT Failed(const EvalResult& report, const DispatchCall& call) {
+    SetBool(call.result, report.Outcome().failed);
+    return S_OK;
+}
+
+HRESULT Message(const EvalResult& report, const DispatchCall& call) {
+    return SetString(call.result, AllocWidenedString(report.Outcome().message));
+}
+
+HRESULT NoteCount(const EvalResult& report, const DispatchCall& call) {
+    SetLong(call.result, static_cast<LONG>(report.Outcome().notes.size()));
+    return S_OK;
+}
+
+HRESULT NotesNotKept(const EvalResult& report, const DispatchCall& call) {
+    SetLong(call.result, static_cast<LONG>(std::min<std::size_t>(report.Outcome().notesNotKept, LONG_MAX)));
+    return S_OK;
+}
+
+// The note the call's index argument names; DISP_E_BADINDEX beyond those
+// kept.
+HRESULT FindNote(const EvalResult& report, const DispatchCall& call, const NoteRecord*& note) {
+    LONG index = 0;
+    HRESULT hr = ReadIndex(call, 0, index);
+    if (FAILED(hr)) return hr;
+    const std::vector<NoteRecord>& notes = report.Outcome().notes;
+    if (index < 0 || static_cast<std::size_t>(index) >= notes.size()) return DISP_E_BADINDEX;
+    note = &notes[static_cast<std::size_t>(index)];
+    return S_OK;
+}
+
+HRESULT NoteKind(const EvalResult& report, const DispatchCall& call) {
+    const NoteRecord* note = nullptr;
+    HRESULT hr = FindNote(report, call, note);
+    return FAILED(hr) ? hr : SetString(call.result, AllocWidenedString(note->kind));
+}
+
+HRESULT NoteAt(const EvalResult& report, const DispatchCall& call) {
+    const NoteRecord* note = nullptr;
+    HRESULT hr = FindNote(report, call, note);
+    if (FAILED(hr)) return hr;
+    SetLong(call.result, static_cast<LONG>(note->at));
+    return S_OK;
+}
+
+HRESULT NoteText(const EvalResult& report, const DispatchCall& call) {
+    const NoteRecord* note = nullptr;
+    HRESULT hr = FindNote(report, call, note);
+    return FAILED(hr) ? hr : SetString(call.result, AllocWidenedString(note->text));
+}
+
+constexpr DispatchParameter IndexParameters[] = {{L"nIndex", VT_I4}};
+constexpr auto Get = INVOKE_PROPERTYGET;
+
+constexpr DispatchMember<EvalResult> Members[] = {
+    {L"Value", DISPID_VALUE, Get, VT_R8, {}, 0, Value},
+    {L"Text", 1, Get, VT_BSTR, {}, 0, Text},
+    {L"Failed", 2, Get, VT_BOOL, {}, 0, Failed},
+    {L"Message", 3, Get, VT_BSTR, {}, 0, Message},
+    {L"NoteCount", 4, Get, VT_I4, {}, 0, NoteCount},
+    {L"NoteKind", 5, Get, VT_BSTR, IndexParameters, 1, NoteKind},
+    {L"NoteAt", 6, Get, VT_I4, IndexParameters, 1, NoteAt},
+    {L"NoteText", 7, Get, VT_BSTR, IndexParameters, 1, NoteText},
+    {L"NotesNotKept", 8, Get, VT_I4, {}, 0, NotesNotKept},
+};
+static_assert(IsWellFormed<EvalResult>(Members));
 }  // namespace
+
+std::span<const DispatchMember<EvalResult>> EvalResultMembers() { return Members; }
 
 HRESULT EvalResult::Create(LineOutcome&& outcome, IDispatch** object) {
     *object = nullptr;
@@ -70,59 +127,12 @@ HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfo(UINT index, LCID, ITypeInfo** 
 }
 
 HRESULT STDMETHODCALLTYPE EvalResult::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    return FindDispatchIds(Names, riid, names, count, ids);
+    return FindDispatchIds(EvalResultMembers(), riid, names, count, ids);
 }
 
 HRESULT STDMETHODCALLTYPE EvalResult::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                                             VARIANT* result, EXCEPINFO*, UINT* argumentError) {
-    if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    if (id < Value || id > NotesNotKept) return DISP_E_MEMBERNOTFOUND;
-    // Read-only: a property put finds no member.
-    if (!IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    const UINT parameters = TakesIndex(id) ? 1 : 0;
-    const VARIANT* indexArgument = nullptr;
-    HRESULT hr = BindArguments(params, {parameters, parameters}, &indexArgument, argumentError);
-    if (FAILED(hr)) return hr;
-    if (!TakesIndex(id)) return GetProperty(id, result);
-    LONG index = 0;
-    hr = ReadIndex(*params, *indexArgument, argumentError, index);
-    if (FAILED(hr)) return hr;
-    return GetNoteProperty(id, index, result);
-}
-
-HRESULT EvalResult::GetProperty(DISPID id, VARIANT* result) const {
-    switch (id) {
-        case Value:
-            SetDouble(result, m_outcome.value);
-            return S_OK;
-        case Text:
-            return SetString(result, AllocWidenedString(m_outcome.text));
-        case Failed:
-            SetBool(result, m_outcome.failed);
-            return S_OK;
-        case Message:
-            return SetString(result, AllocWidenedString(m_outcome.message));
-        case NoteCount:
-            SetLong(result, static_cast<LONG>(m_outcome.notes.size()));
-            return S_OK;
-        default:
-            SetLong(result, static_cast<LONG>(std::min<std::size_t>(m_outcome.notesNotKept, LONG_MAX)));
-            return S_OK;
-    }
-}
-
-HRESULT EvalResult::GetNoteProperty(DISPID id, LONG index, VARIANT* result) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_outcome.notes.size()) return DISP_E_BADINDEX;
-    const NoteRecord& note = m_outcome.notes[static_cast<std::size_t>(index)];
-    switch (id) {
-        case NoteKind:
-            return SetString(result, AllocWidenedString(note.kind));
-        case NoteAt:
-            SetLong(result, static_cast<LONG>(note.at));
-            return S_OK;
-        default:
-            return SetString(result, AllocWidenedString(note.text));
-    }
+                                             VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
+    return InvokeMember<EvalResult>(Members, *this, id, riid, flags, params, result, exception, argumentError);
 }
 
 }  // namespace mintor

@@ -4,9 +4,16 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <span>
+
+#include "dispatch.h"
 #include "engine_entry.h"
 
 namespace mintor {
+
+struct EvalResult;
+// IEvalResult's members, as its dispatch reads them.
+std::span<const DispatchMember<EvalResult>> EvalResultMembers();
 
 // Fixed once made, so any thread may read it at any time: it is the line's
 // own report, not a view of the engine, which later lines change. It holds
@@ -21,7 +28,8 @@ struct EvalResult final : IDispatch {
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDispatch
+    // IDispatch over EvalResultMembers(); read-only, so a property put
+    // finds no member.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
@@ -29,15 +37,13 @@ struct EvalResult final : IDispatch {
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
+    const LineOutcome& Outcome() const { return m_outcome; }
+
 private:
     explicit EvalResult(LineOutcome&& outcome);
     ~EvalResult();
     EvalResult(const EvalResult&) = delete;
     EvalResult& operator=(const EvalResult&) = delete;
-
-    // The properties without an argument, and those of one note.
-    HRESULT GetProperty(DISPID id, VARIANT* result) const;
-    HRESULT GetNoteProperty(DISPID id, LONG index, VARIANT* result) const;
 
     LONG m_nReferences = 1;
     LineOutcome m_outcome;

@@ -1,6 +1,5 @@
-// The module's entry points. Their names and ordinals are fixed in Mintor.def.
-#include "globals.h"
-
+// The module's entry points, whose names and ordinals Mintor.def fixes, and
+// the class factory of EVAL that DllGetClassObject hands out.
 #include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
@@ -8,10 +7,11 @@
 #include <new>
 #include <string>
 
-#include "ascii.h"
-#include "class_factory.h"
-#include "module_lock.h"
-#include "typelib_registration.h"
+#include "dispatch.h"
+#include "eval_object.h"
+#include "module.h"
+#include "registration.h"
+#include "server_ids.h"
 
 // The C++ runtime's documented hook that frees the memory it keeps for the
 // life of the program (libstdc++: the emergency pool for exceptions thrown
@@ -20,29 +20,64 @@ namespace __gnu_cxx {
 void __freeres() noexcept;
 }
 
-using mintor::ObjectFactory;
-using mintor::RegistryScope;
-
+namespace mintor {
 namespace {
+// The factory lives as long as the module; references to it count as locks
+// on the module, as they let the client create objects later.
+struct EvalFactory final : IClassFactory {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *object = static_cast<IClassFactory*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    ULONG STDMETHODCALLTYPE AddRef() override {
+        LockModule();
+        return 2;
+    }
+
+    ULONG STDMETHODCALLTYPE Release() override {
+        UnlockModule();
+        return 1;
+    }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        *object = nullptr;
+        if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+        return EVAL::Create(riid, object);
+    }
+
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+        if (lock)
+            LockModule();
+        else
+            UnlockModule();
+        return S_OK;
+    }
+};
+
+EvalFactory g_evalFactory;
+
 HRESULT UpdateRegistration(RegistryScope scope, bool install) noexcept {
     try {
-        std::wstring path = theApp.ModulePath();
+        std::wstring path = ModulePath();
         if (path.empty()) return SELFREG_E_CLASS;
-        if (install) {
-            HRESULT hr = ObjectFactory::UpdateRegistryAll(scope, true, path.c_str());
-            return FAILED(hr) ? hr : mintor::RegisterModuleTypeLibrary(scope, path.c_str());
-        }
-        // Both removals are tried, so that a failure of one leaves no more
-        // behind than it must; the first failure is the answer.
-        HRESULT library = mintor::UnregisterModuleTypeLibrary(scope);
-        HRESULT classes = ObjectFactory::UpdateRegistryAll(scope, false, path.c_str());
-        return FAILED(library) ? library : classes;
+        return install ? RegisterModule(scope, path.c_str()) : UnregisterModule(scope, path.c_str());
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
 }
-
 }  // namespace
+}  // namespace mintor
+
+using mintor::RegistryScope;
+using mintor::UpdateRegistration;
 
 extern "C" {
 
@@ -58,14 +93,18 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     }
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     DisableThreadLibraryCalls(instance);
-    theApp.SetInstance(instance);
-    return theApp.InitInstance();
+    mintor::SetModuleInstance(instance);
+    return TRUE;
 }
 
 STDAPI DllCanUnloadNow() { return mintor::ModuleInUse() ? S_FALSE : S_OK; }
 
+// CLASS_E_CLASSNOTAVAILABLE for a class id the module does not serve.
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
-    return ObjectFactory::GetClassObject(clsid, riid, object);
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (clsid != mintor::CLSID_EVAL) return CLASS_E_CLASSNOTAVAILABLE;
+    return mintor::g_evalFactory.QueryInterface(riid, object);
 }
 
 STDAPI DllRegisterServer() { return UpdateRegistration(RegistryScope::Machine, true); }
@@ -78,7 +117,8 @@ STDAPI DllUnregisterServer() { return UpdateRegistration(RegistryScope::Machine,
 STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {
     if (commandLine == nullptr || commandLine[0] == L'\0')
         return UpdateRegistration(RegistryScope::Machine, install != FALSE);
-    if (mintor::EqualsIgnoringAsciiCase(commandLine, L"user")) return UpdateRegistration(RegistryScope::User, install != FALSE);
+    if (mintor::EqualsIgnoringAsciiCase(commandLine, L"user"))
+        return UpdateRegistration(RegistryScope::User, install != FALSE);
     return E_INVALIDARG;
 }
 

@@ -1,5 +1,5 @@
-// The server's identifiers as GUID constants, and the names and numbers that
-// clients see.
+// The server's identifiers as GUID constants, and the names that clients
+// see; the members' dispatch ids are in each interface's table.
 #pragma once
 
 #include <windows.h>
@@ -41,11 +41,5 @@ inline constexpr WORD TypeLibraryMinor = 0;
 inline constexpr LCID TypeLibraryLocale = 0x409;
 
 inline constexpr wchar_t ProgIdEval[] = L"Tolvy.EVAL";
-inline constexpr DISPID DispidEval = 1;
-// IEvaluator's other methods.
-inline constexpr DISPID DispidEvalText = 2;
-inline constexpr DISPID DispidEvalStrict = 3;
-inline constexpr DISPID DispidEvaluate = 4;
-inline constexpr DISPID DispidEvalColumns = 5;
 
 }  // namespace mintor

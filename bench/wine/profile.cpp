@@ -1,11 +1,11 @@
 // The server's own share of an Eval call, piece by piece, in this process
 // under Wine: the engine alone (its Evaluate, and the EvaluateNumber the
 // module calls, with the text read where one is made), narrowing the
-// caller's text, taking and giving back the lock, reading the result text,
-// and the whole call into the module's entry through DllGetClassObject,
-// whose excess over the pieces
-// strung together is the dispatch layer's. Prints nanoseconds per piece:
-// the system's lock and the engine's reader beside the module's own.
+// caller's text, taking and giving back the lock, reading the result text
+// (the engine's ReadDecimal, as the module reads it), and the whole call
+// into the module's entry through DllGetClassObject, whose excess over the
+// pieces strung together is the dispatch layer's. Prints nanoseconds per
+// piece, with the system's lock beside the module's own.
 #include <windows.h>
 #include <ole2.h>
 
@@ -15,10 +15,8 @@
 #include <string>
 
 #include "best_time.h"
-#include "engine_lock.h"
+#include "engine_entry.h"
 #include "evaluator.h"
-#include "narrow.h"
-#include "result_reading.h"
 
 namespace {
 constexpr int Calls = 100000;
@@ -49,7 +47,7 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     auto evaluateNumber = [&](const std::string& line) {
         double number = 0;
         std::string_view result;
-        return evaluator.EvaluateNumber(line, number, result) ? number : mintor::ReadResultText(result);
+        return evaluator.EvaluateNumber(line, number, result) ? number : ReadDecimal(result);
     };
     double engineNumber = Nanoseconds([&] { sink = evaluateNumber(narrow); });
     // A view of known length, as the argument's BSTR gives it.
@@ -67,7 +65,6 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
         engineLock.Release();
     });
     double reading = Nanoseconds([&] { sink = ReadDecimal(text); });
-    double quickReading = Nanoseconds([&] { sink = mintor::ReadResultText(text); });
     // All the pieces in one call, as the module strings them together.
     double together = Nanoseconds([&] {
         engineLock.Acquire();
@@ -89,9 +86,9 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     });
     double allocation = Nanoseconds([&] { SysFreeString(SysAllocString(wide)); });
     SysFreeString(argumentText);
-    std::printf("%s %-26s engine %4.0f (number %4.0f)  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f (ReadDecimal %3.0f)  "
+    std::printf("%s %-26s engine %4.0f (number %4.0f)  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f  "
                 "| together %4.0f | Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
-                sizeof(void*) == 8 ? "x64" : "x86", label, engine, engineNumber, narrowing, engineLocking, locking, quickReading,
+                sizeof(void*) == 8 ? "x64" : "x86", label, engine, engineNumber, narrowing, engineLocking, locking,
                 reading, together, call, call - together, allocation);
 }
 }  // namespace

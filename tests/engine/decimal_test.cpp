@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "decimal_texts.h"
 #include "evaluator.h"
 
 namespace {
@@ -77,3 +78,12 @@ TEST(ReadDecimal, ReadsAVeryLongNumber) {
     EXPECT_EQ(ReadDecimal("0." + std::string(1000, '3')), 1.0 / 3.0);
 }
 }  // namespace
+
+// The reader against the reading rule with the C library's strtod, bit for
+// bit, over every kind of result text, the exact path's limits and many
+// random numbers in the formats the engine writes (the same texts as the
+// Windows build's test under Wine).
+TEST(ReadDecimal, AgreesWithTheReferenceBitForBit) {
+    EXPECT_EQ(decimal_texts::FirstDifference(decimal_texts::HardTexts()), "");
+    EXPECT_EQ(decimal_texts::FirstDifference(decimal_texts::WrittenNumbers(50000)), "");
+}

@@ -97,14 +97,14 @@ void TestNotALine(IDispatch* eval) {
         IDispatch* object;
         DISPID id;
     };
-    const Method methods[] = {{"EvalText", eval, mintor::DispidEvalText},
-                              {"EvalStrict", eval, mintor::DispidEvalStrict},
-                              {"Evaluate", eval, mintor::DispidEvaluate}};
+    const Method methods[] = {{"EvalText", eval, DispidOf(L"EvalText")},
+                              {"EvalStrict", eval, DispidOf(L"EvalStrict")},
+                              {"Evaluate", eval, DispidOf(L"Evaluate")}};
     for (Case& c : cases) {
         for (IDispatch* object : {eval, classic}) {
             VARIANT result;
             UINT argumentError;
-            HRESULT hr = InvokeWith(object, mintor::DispidEval, c.argument, result, argumentError);
+            HRESULT hr = InvokeWith(object, DispidOf(L"Eval"), c.argument, result, argumentError);
             Expect(hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == 0,
                    std::string("arguments: ") + (object == eval ? "IEvaluator" : "IEVAL") + " Eval of " + c.name +
                        " gives 0",
@@ -131,13 +131,13 @@ void TestNumbersToEveryMethod(IDispatch* eval) {
     V_R8(&number) = -2.5;
     VARIANT result;
     UINT argumentError;
-    HRESULT hr = InvokeWith(eval, mintor::DispidEvalText, number, result, argumentError);
+    HRESULT hr = InvokeWith(eval, DispidOf(L"EvalText"), number, result, argumentError);
     Expect(hr == S_OK && V_VT(&result) == VT_BSTR && std::wstring(V_BSTR(&result)) == L"-2.5",
            "arguments: EvalText of a double", HexOf(hr));
     VariantClear(&result);
     VARIANT integer = Make(VT_I4);
     V_I4(&integer) = 42;
-    hr = InvokeWith(eval, mintor::DispidEvalStrict, integer, result, argumentError);
+    hr = InvokeWith(eval, DispidOf(L"EvalStrict"), integer, result, argumentError);
     Expect(hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == 42, "arguments: EvalStrict of an integer",
            HexOf(hr));
     VariantClear(&result);
@@ -148,7 +148,7 @@ void TestNoResultWanted(IDispatch* eval) {
     VARIANT argument = Make(VT_BSTR);
     V_BSTR(&argument) = SysAllocString(L"mintornoresult=3");
     DISPPARAMS params{&argument, nullptr, 1, 0};
-    HRESULT hr = eval->Invoke(mintor::DispidEval, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+    HRESULT hr = eval->Invoke(DispidOf(L"Eval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
                               nullptr, nullptr);
     VariantClear(&argument);
     Expect(hr == S_OK && EvalOrNaN(eval, L"mintornoresult") == 3, "arguments: method call without a result",

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine_entry.h"
 #include "groups.h"
 #include "line_table.h"
 #include "server_ids.h"
 #include "server_module.h"
 #include "test_log.h"
-#include "windows1252.h"
 
 namespace {
 constexpr SCODE ValueError = static_cast<SCODE>(0x800A07DF);
@@ -26,15 +26,7 @@ constexpr int FewestCases = 300;
 
 // The engine's bytes as the text a client passes, which narrowing gives
 // back byte for byte.
-std::wstring Widened(const std::string& bytes) {
-    std::wstring text;
-    for (char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        text.push_back(code >= 0x80 && code < 0xA0 ? mintor::Windows1252HighControls[code - 0x80]
-                                                   : static_cast<wchar_t>(code));
-    }
-    return text;
-}
+std::wstring Widened(const std::string& bytes) { return mintor::WidenFromWindows1252(bytes); }
 
 VARIANT Text(const std::wstring& text) {
     VARIANT v;
@@ -94,7 +86,7 @@ bool ReferenceAgrees(IDispatch* eval, const std::vector<std::wstring>& setup, co
     for (const std::wstring& earlier : setup) EvalOrNaN(eval, earlier);
     VARIANT result;
     EXCEPINFO exception;
-    const HRESULT hr = CallMember(eval, mintor::DispidEvalStrict, line, result, &exception);
+    const HRESULT hr = CallMember(eval, DispidOf(L"EvalStrict"), line, result, &exception);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
@@ -140,7 +132,7 @@ void TestColumnsOverCases(const std::wstring& dllPath) {
                 VARIANT result;
                 VariantInit(&result);
                 EXCEPINFO exception{};
-                const HRESULT hr = eval->Invoke(mintor::DispidEvalColumns, IID_NULL, LOCALE_USER_DEFAULT,
+                const HRESULT hr = eval->Invoke(DispidOf(L"EvalColumns"), IID_NULL, LOCALE_USER_DEFAULT,
                                                 DISPATCH_METHOD, &params, &result, &exception, nullptr);
                 for (VARIANT& argument : arguments) VariantClear(&argument);
                 SysFreeString(exception.bstrSource);

@@ -95,7 +95,7 @@ void CallColumns(IDispatch* eval, std::vector<VARIANT> arguments, Call& call, st
     DISPPARAMS params{reversed.data(), named.empty() ? nullptr : named.data(), static_cast<UINT>(reversed.size()),
                       static_cast<UINT>(named.size())};
     VariantInit(&call.result);
-    call.hr = eval->Invoke(mintor::DispidEvalColumns, IID_NULL, LOCALE_USER_DEFAULT,
+    call.hr = eval->Invoke(DispidOf(L"EvalColumns"), IID_NULL, LOCALE_USER_DEFAULT,
                            DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &call.result, &call.exception,
                            &call.argumentError);
 }
@@ -132,7 +132,7 @@ std::wstring Literal(double value) {
 // then checked through "@", the double the line left.
 bool ReferenceFails(IDispatch* eval, const std::wstring& line) {
     VARIANT result;
-    CallMember(eval, mintor::DispidEvaluate, line, result);
+    CallMember(eval, DispidOf(L"Evaluate"), line, result);
     bool failed = true;
     if (V_VT(&result) == VT_DISPATCH) {
         DISPPARAMS none{nullptr, nullptr, 0, 0};
@@ -392,7 +392,7 @@ void TestNamedArguments(IDispatch* eval) {
                         const_cast<LPOLESTR>(L"sFormula")};
     DISPID ids[5] = {};
     HRESULT hr = eval->GetIDsOfNames(IID_NULL, names, 5, LOCALE_USER_DEFAULT, ids);
-    Expect(hr == S_OK && ids[0] == mintor::DispidEvalColumns && ids[1] == 3 && ids[2] == 2 && ids[3] == 1 &&
+    Expect(hr == S_OK && ids[0] == DispidOf(L"EvalColumns") && ids[1] == 3 && ids[2] == 2 && ids[3] == 1 &&
                ids[4] == 0,
            "columns: GetIDsOfNames of the parameters", HexOf(hr));
     std::vector<std::vector<VARIANT>> cells = {{Number(2)}, {Number(5)}};
@@ -405,7 +405,7 @@ void TestNamedArguments(IDispatch* eval) {
     DISPID order[3] = {2, 1, 3};  // vValues, vNames, vSetup as they lie in rgvarg
     DISPPARAMS params{reversed.data(), order, 4, 3};
     VariantInit(&named.result);
-    named.hr = eval->Invoke(mintor::DispidEvalColumns, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+    named.hr = eval->Invoke(DispidOf(L"EvalColumns"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
                             &named.result, &named.exception, &named.argumentError);
     for (VARIANT& argument : arguments) VariantClear(&argument);
     std::vector<VARIANT> out;
@@ -419,7 +419,7 @@ void TestNamedArguments(IDispatch* eval) {
     DISPPARAMS strict{&line, &expressionId, 1, 1};
     VARIANT result;
     VariantInit(&result);
-    hr = eval->Invoke(mintor::DispidEvalStrict, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &strict, &result,
+    hr = eval->Invoke(DispidOf(L"EvalStrict"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &strict, &result,
                       nullptr, nullptr);
     Expect(hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == 6, "columns: EvalStrict(sExpression:=...)",
            HexOf(hr));

@@ -41,7 +41,7 @@ void TestEvalText(IDispatch* eval) {
     };
     for (const Case& c : cases) {
         VARIANT result;
-        HRESULT hr = CallMember(eval, mintor::DispidEvalText, c.line, result);
+        HRESULT hr = CallMember(eval, DispidOf(L"EvalText"), c.line, result);
         Expect(hr == S_OK && TextOf(result) == c.text, "evaluator: EvalText(\"" + Utf8Of(c.line) + "\")",
                HexOf(hr) + " \"" + Utf8Of(TextOf(result)) + "\"");
         VariantClear(&result);
@@ -69,7 +69,7 @@ void TestEvalStrict(IDispatch* eval) {
     for (const Case& c : cases) {
         VARIANT result;
         EXCEPINFO exception;
-        HRESULT hr = CallMember(eval, mintor::DispidEvalStrict, c.line, result, &exception);
+        HRESULT hr = CallMember(eval, DispidOf(L"EvalStrict"), c.line, result, &exception);
         std::string name = "evaluator: EvalStrict(\"" + Utf8Of(c.line) + "\")";
         if (c.message == nullptr) {
             Expect(hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == c.value, name + " returns its value",
@@ -89,7 +89,7 @@ void TestEvalStrict(IDispatch* eval) {
         VariantClear(&result);
     }
     VARIANT result;
-    HRESULT hr = CallMember(eval, mintor::DispidEvalStrict, L"y", result, nullptr);
+    HRESULT hr = CallMember(eval, DispidOf(L"EvalStrict"), L"y", result, nullptr);
     Expect(hr == DISP_E_EXCEPTION, "evaluator: EvalStrict without room for the exception still fails", HexOf(hr));
 }
 
@@ -103,7 +103,7 @@ HRESULT ReadProperty(IDispatch* report, DISPID id, VARIANT& value, VARIANT* inde
 
 IDispatch* Evaluate(IDispatch* eval, const wchar_t* line) {
     VARIANT result;
-    HRESULT hr = CallMember(eval, mintor::DispidEvaluate, line, result);
+    HRESULT hr = CallMember(eval, DispidOf(L"Evaluate"), line, result);
     if (hr != S_OK || V_VT(&result) != VT_DISPATCH) {
         VariantClear(&result);
         return nullptr;

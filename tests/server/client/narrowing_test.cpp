@@ -101,17 +101,17 @@ Through EveryMethod(IDispatch* eval, std::wstring_view line) {
     Through through;
     through.eval = EvalOrNaN(eval, line);
     VARIANT result;
-    if (CallMember(eval, mintor::DispidEvalText, line, result) == S_OK && V_VT(&result) == VT_BSTR)
+    if (CallMember(eval, DispidOf(L"EvalText"), line, result) == S_OK && V_VT(&result) == VT_BSTR)
         through.text.assign(V_BSTR(&result), SysStringLen(V_BSTR(&result)));
     VariantClear(&result);
     EXCEPINFO exception;
-    through.strict = CallMember(eval, mintor::DispidEvalStrict, line, result, &exception);
+    through.strict = CallMember(eval, DispidOf(L"EvalStrict"), line, result, &exception);
     if (exception.bstrDescription != nullptr) through.raised = exception.bstrDescription;
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
     VariantClear(&result);
-    if (CallMember(eval, mintor::DispidEvaluate, line, result) == S_OK && V_VT(&result) == VT_DISPATCH) {
+    if (CallMember(eval, DispidOf(L"Evaluate"), line, result) == S_OK && V_VT(&result) == VT_DISPATCH) {
         DISPPARAMS none{nullptr, nullptr, 0, 0};
         VARIANT flag;
         VariantInit(&flag);

@@ -2,7 +2,16 @@
 
 #include <limits>
 
+#include "eval_object.h"
 #include "server_ids.h"
+
+DISPID DispidOf(const wchar_t* name) {
+    for (const auto& member : mintor::EvaluatorMembers()) {
+        if (std::wstring_view(member.name) == name) return member.id;
+    }
+    Expect(false, "client: IEvaluator has a member " + Utf8Of(name));
+    return DISPID_UNKNOWN;
+}
 
 LoadedServer::LoadedServer(const std::wstring& path) : m_hModule(LoadLibraryW(path.c_str())) {}
 
@@ -43,7 +52,7 @@ HRESULT CallEval(IDispatch* eval, VARIANT& argument, double& value) {
     VARIANT result;
     VariantInit(&result);
     UINT argumentError = 0;
-    HRESULT hr = eval->Invoke(mintor::DispidEval, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+    HRESULT hr = eval->Invoke(DispidOf(L"Eval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                               &params, &result, nullptr, &argumentError);
     if (SUCCEEDED(hr)) value = V_VT(&result) == VT_R8 ? V_R8(&result) : std::numeric_limits<double>::quiet_NaN();
     VariantClear(&result);

@@ -42,6 +42,10 @@ private:
 template <typename Test>
 void WithEval(const std::wstring& dllPath, std::string_view group, Test&& test);
 
+// The dispatch id of IEvaluator's member name, from the interface's table
+// in the module's code.
+DISPID DispidOf(const wchar_t* name);
+
 // Invoke of dispatch id 1 with one argument, both flags set as scripts do
 // when they use the result.
 HRESULT CallEval(IDispatch* eval, VARIANT& argument, double& value);

@@ -52,7 +52,7 @@ bool StrictFailureIsOwn(const Worker& worker, int call) {
     VARIANT result;
     EXCEPINFO exception;
     std::wstring name = UnknownName(worker, call);
-    HRESULT hr = CallMember(worker.eval, mintor::DispidEvalStrict, name, result, &exception);
+    HRESULT hr = CallMember(worker.eval, DispidOf(L"EvalStrict"), name, result, &exception);
     bool own = hr == DISP_E_EXCEPTION && exception.bstrDescription != nullptr &&
                std::wstring(exception.bstrDescription) == L"Syntax Error: var " + name;
     SysFreeString(exception.bstrSource);
@@ -76,7 +76,7 @@ bool ResultIsOwn(const Worker& worker, int call, bool fail) {
     LONG kept = fail ? 0 : std::min<LONG>(closes, 8);
     LONG notKept = fail ? 0 : closes - kept;
     VARIANT result;
-    if (CallMember(worker.eval, mintor::DispidEvaluate, line, result) != S_OK || V_VT(&result) != VT_DISPATCH) {
+    if (CallMember(worker.eval, DispidOf(L"Evaluate"), line, result) != S_OK || V_VT(&result) != VT_DISPATCH) {
         VariantClear(&result);
         return false;
     }
@@ -116,7 +116,7 @@ DWORD WINAPI RunErrorWorker(void* parameter) {
             default: {
                 VARIANT result;
                 std::wstring line = std::to_wstring(i) + L"+" + std::to_wstring(worker.index);
-                HRESULT hr = CallMember(worker.eval, mintor::DispidEvalStrict, line, result);
+                HRESULT hr = CallMember(worker.eval, DispidOf(L"EvalStrict"), line, result);
                 own = hr == S_OK && V_VT(&result) == VT_R8 && V_R8(&result) == i + worker.index;
             }
         }

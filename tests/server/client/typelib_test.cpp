@@ -1,10 +1,16 @@
 // The type library embedded in the module, read back as clients read it:
-// every member of every interface against what Mintor.idl declares.
+// every member of every interface against the interface's table in the
+// module's code, which its dispatch reads, so that a member declared in
+// Mintor.idl and not in the table, or the other way round, fails here.
+#include <span>
 #include <string>
 #include <vector>
 
+#include "eval_object.h"
+#include "eval_result.h"
 #include "groups.h"
 #include "server_ids.h"
+#include "server_module.h"
 #include "test_log.h"
 
 namespace {
@@ -19,36 +25,23 @@ std::wstring NameOf(ITypeInfo* info, MEMBERID member) {
     return text;
 }
 
-// A type as the IDL writes it: a plain automation type, or a pointer to an
-// interface of the library, named.
-struct Type {
-    VARTYPE vt;
-    const wchar_t* pointee = nullptr;
-};
-
-struct Member {
-    const wchar_t* name;
-    DISPID id;
-    INVOKEKIND kind;
-    Type result;
-    std::vector<std::pair<const wchar_t*, VARTYPE>> parameters;
-    // The trailing parameters that may be left out ([optional], of type
-    // VARIANT).
-    SHORT optional = 0;
-};
-
-std::wstring TypeText(ITypeInfo* info, const TYPEDESC& type) {
+// A plain automation type by its number; a pointer to one of the
+// library's dispinterfaces as "VT_DISPATCH", which is what a caller
+// receives, with the interface's name in pointee.
+std::wstring TypeText(ITypeInfo* info, const TYPEDESC& type, std::wstring* pointee = nullptr) {
     if (type.vt != VT_PTR) return std::to_wstring(type.vt);
-    const TYPEDESC& pointee = *type.lptdesc;
+    const TYPEDESC& pointed = *type.lptdesc;
     ITypeInfo* referenced = nullptr;
-    if (pointee.vt != VT_USERDEFINED || FAILED(info->GetRefTypeInfo(pointee.hreftype, &referenced))) return L"ptr";
-    std::wstring text = NameOf(referenced, MEMBERID_NIL) + L"*";
+    TYPEATTR* attributes = nullptr;
+    if (pointed.vt != VT_USERDEFINED || FAILED(info->GetRefTypeInfo(pointed.hreftype, &referenced))) return L"ptr";
+    std::wstring text = L"ptr";
+    if (SUCCEEDED(referenced->GetTypeAttr(&attributes))) {
+        if (attributes->typekind == TKIND_DISPATCH) text = std::to_wstring(VT_DISPATCH);
+        referenced->ReleaseTypeAttr(attributes);
+    }
+    if (pointee != nullptr) *pointee = NameOf(referenced, MEMBERID_NIL);
     referenced->Release();
     return text;
-}
-
-std::wstring TypeText(const Type& type) {
-    return type.pointee != nullptr ? std::wstring(type.pointee) + L"*" : std::to_wstring(type.vt);
 }
 
 // The member's name, dispatch id, kind, result type, and each parameter's
@@ -72,21 +65,26 @@ std::wstring Describe(ITypeInfo* info, const FUNCDESC& function) {
     return text + L")" + (dispatch ? L"" : L" not a dispatch member");
 }
 
-std::wstring Describe(const Member& member) {
+// A member of a table as Describe(info, function) gives the same member
+// of the library: its optional parameters are those after the required
+// ones.
+template <typename Object>
+std::wstring Describe(const mintor::DispatchMember<Object>& member) {
     std::wstring text = std::wstring(member.name) + L" id " + std::to_wstring(member.id) + L" kind " +
-                        std::to_wstring(member.kind) + L" returns " + TypeText(member.result) + L" (";
-    const std::size_t firstOptional = member.parameters.size() - static_cast<std::size_t>(member.optional);
+                        std::to_wstring(member.kind) + L" returns " + std::to_wstring(member.result) + L" (";
     for (std::size_t i = 0; i < member.parameters.size(); ++i) {
-        const auto& [name, vt] = member.parameters[i];
-        text += std::wstring(name) + L" " + std::to_wstring(vt) + L" flags " +
-                std::to_wstring(i >= firstOptional ? PARAMFLAG_FOPT : 0) + L";";
+        text += std::wstring(member.parameters[i].name) + L" " + std::to_wstring(member.parameters[i].type) +
+                L" flags " + std::to_wstring(i >= member.required ? PARAMFLAG_FOPT : 0) + L";";
     }
     return text + L")";
 }
 
 // The interface: a dispatchable dispinterface of the given name, based on
-// the system's IDispatch from stdole2, with exactly the members listed.
-void TestInterface(ITypeLib* library, const GUID& iid, const wchar_t* name, const std::vector<Member>& members) {
+// the system's IDispatch from stdole2, with exactly the members of its
+// table.
+template <typename Object>
+void TestInterface(ITypeLib* library, const GUID& iid, const wchar_t* name,
+                   std::span<const mintor::DispatchMember<Object>> members) {
     std::string label = "typelib: " + Utf8Of(name);
     ITypeInfo* info = nullptr;
     TYPEATTR* attributes = nullptr;
@@ -99,7 +97,7 @@ void TestInterface(ITypeLib* library, const GUID& iid, const wchar_t* name, cons
            label + ": a dispatchable dispinterface of that name", Utf8Of(NameOf(info, MEMBERID_NIL)));
     Expect(attributes->cFuncs == members.size() && attributes->cVars == 0, label + ": its members and no others",
            std::to_string(attributes->cFuncs) + " functions");
-    for (const Member& member : members) {
+    for (const mintor::DispatchMember<Object>& member : members) {
         std::wstring found = L"no such member";
         for (UINT i = 0; i < attributes->cFuncs; ++i) {
             FUNCDESC* function = nullptr;
@@ -222,6 +220,74 @@ void TestHelpStrings(ITypeLib* library) {
         info->Release();
     }
 }
+
+// The interface Evaluate hands back, which a table's VT_DISPATCH leaves
+// unnamed: IEvalResult.
+void TestEvaluateResult(ITypeLib* library) {
+    ITypeInfo* info = nullptr;
+    std::wstring pointee;
+    if (SUCCEEDED(library->GetTypeInfoOfGuid(mintor::IID_IEvaluator, &info))) {
+        TYPEATTR* attributes = nullptr;
+        if (SUCCEEDED(info->GetTypeAttr(&attributes))) {
+            for (UINT i = 0; i < attributes->cFuncs; ++i) {
+                FUNCDESC* function = nullptr;
+                if (FAILED(info->GetFuncDesc(i, &function))) continue;
+                if (NameOf(info, function->memid) == L"Evaluate")
+                    TypeText(info, function->elemdescFunc.tdesc, &pointee);
+                info->ReleaseFuncDesc(function);
+            }
+            info->ReleaseTypeAttr(attributes);
+        }
+        info->Release();
+    }
+    Expect(pointee == L"IEvalResult", "typelib: IEvaluator.Evaluate returns IEvalResult*", Utf8Of(pointee));
+}
+
+// The running objects answer every name the library gives: each member's
+// name and its parameters' names, as a script passes them, get the
+// library's dispatch id and the parameters' places.
+void TestObjectAnswersLibrary(ITypeLib* library, const GUID& iid, const char* label, IDispatch* object) {
+    ITypeInfo* info = nullptr;
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(library->GetTypeInfoOfGuid(iid, &info)) || FAILED(info->GetTypeAttr(&attributes))) {
+        if (info != nullptr) info->Release();
+        return Expect(false, std::string("typelib: ") + label + " found for its object");
+    }
+    for (UINT i = 0; i < attributes->cFuncs; ++i) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &function))) continue;
+        BSTR names[8] = {};
+        UINT count = 0;
+        info->GetNames(function->memid, names, 8, &count);
+        DISPID ids[8] = {};
+        HRESULT hr = object->GetIDsOfNames(IID_NULL, names, count, LOCALE_USER_DEFAULT, ids);
+        bool same = hr == S_OK && count > 0 && ids[0] == function->memid;
+        for (UINT n = 1; n < count; ++n) same = same && ids[n] == static_cast<DISPID>(n - 1);
+        Expect(same, std::string("typelib: the ") + label + " object answers " + Utf8Of(count > 0 ? names[0] : L"?") +
+                         " and its parameters as the library numbers them",
+               HexOf(hr) + " id " + std::to_string(ids[0]));
+        for (BSTR name : names) SysFreeString(name);
+        info->ReleaseFuncDesc(function);
+    }
+    info->ReleaseTypeAttr(attributes);
+    info->Release();
+}
+
+void TestObjects(const std::wstring& dllPath, ITypeLib* library) {
+    WithEval(dllPath, "typelib", [&](LoadedServer&, IDispatch* eval) {
+        TestObjectAnswersLibrary(library, mintor::IID_IEvaluator, "IEvaluator", eval);
+        IDispatch* classic = nullptr;
+        eval->QueryInterface(mintor::IID_IEVAL, reinterpret_cast<void**>(&classic));
+        if (classic == nullptr) return Expect(false, "typelib: IID_IEVAL answered");
+        TestObjectAnswersLibrary(library, mintor::IID_IEVAL, "IEVAL", classic);
+        classic->Release();
+        VARIANT report;
+        HRESULT hr = CallMember(eval, DispidOf(L"Evaluate"), L"1+", report);
+        if (FAILED(hr) || V_VT(&report) != VT_DISPATCH) return Expect(false, "typelib: Evaluate's result", HexOf(hr));
+        TestObjectAnswersLibrary(library, mintor::IID_IEvalResult, "IEvalResult", V_DISPATCH(&report));
+        VariantClear(&report);
+    });
+}
 }  // namespace
 
 void TestTypeLibrary(const std::wstring& dllPath) {
@@ -232,31 +298,11 @@ void TestTypeLibrary(const std::wstring& dllPath) {
     Expect(library->GetTypeInfoCount() == 4, "typelib: four type descriptions",
            std::to_string(library->GetTypeInfoCount()));
     TestLibrary(library);
-    const auto method = INVOKE_FUNC;
-    const auto get = INVOKE_PROPERTYGET;
-    const wchar_t* expression = L"sExpression";
-    TestInterface(library, mintor::IID_IEVAL, L"IEVAL", {{L"Eval", 1, method, {VT_R8}, {{expression, VT_BSTR}}}});
-    TestInterface(library, mintor::IID_IEvaluator, L"IEvaluator",
-                  {{L"Eval", 1, method, {VT_R8}, {{expression, VT_BSTR}}},
-                   {L"EvalText", 2, method, {VT_BSTR}, {{expression, VT_BSTR}}},
-                   {L"EvalStrict", 3, method, {VT_R8}, {{expression, VT_BSTR}}},
-                   {L"Evaluate", 4, method, {VT_PTR, L"IEvalResult"}, {{expression, VT_BSTR}}},
-                   {L"EvalColumns",
-                    5,
-                    method,
-                    {VT_VARIANT},
-                    {{L"sFormula", VT_BSTR}, {L"vNames", VT_VARIANT}, {L"vValues", VT_VARIANT}, {L"vSetup", VT_VARIANT}},
-                    1}});
-    TestInterface(library, mintor::IID_IEvalResult, L"IEvalResult",
-                  {{L"Value", DISPID_VALUE, get, {VT_R8}, {}},
-                   {L"Text", 1, get, {VT_BSTR}, {}},
-                   {L"Failed", 2, get, {VT_BOOL}, {}},
-                   {L"Message", 3, get, {VT_BSTR}, {}},
-                   {L"NoteCount", 4, get, {VT_I4}, {}},
-                   {L"NoteKind", 5, get, {VT_BSTR}, {{L"nIndex", VT_I4}}},
-                   {L"NoteAt", 6, get, {VT_I4}, {{L"nIndex", VT_I4}}},
-                   {L"NoteText", 7, get, {VT_BSTR}, {{L"nIndex", VT_I4}}},
-                   {L"NotesNotKept", 8, get, {VT_I4}, {}}});
+    TestInterface(library, mintor::IID_IEVAL, L"IEVAL", mintor::ClassicMembers());
+    TestInterface(library, mintor::IID_IEvaluator, L"IEvaluator", mintor::EvaluatorMembers());
+    TestInterface(library, mintor::IID_IEvalResult, L"IEvalResult", mintor::EvalResultMembers());
+    TestEvaluateResult(library);
+    TestObjects(dllPath, library);
     TestClass(library);
     TestHelpStrings(library);
     library->Release();

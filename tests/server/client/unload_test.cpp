@@ -52,7 +52,7 @@ void ColumnCall(IDispatch* eval, ULONG rows) {
     DISPPARAMS params{arguments, nullptr, 3, 0};
     VARIANT result;
     VariantInit(&result);
-    eval->Invoke(mintor::DispidEvalColumns, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr,
+    eval->Invoke(DispidOf(L"EvalColumns"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr,
                  nullptr);
     VariantClear(&result);
     for (VARIANT& argument : arguments) VariantClear(&argument);
@@ -66,10 +66,10 @@ bool Cycle(const std::wstring& dllPath, int cycle) {
     if (eval == nullptr) return false;
     const double value = EvalOrNaN(eval, L"x1=2;x1*3");
     VARIANT result;
-    CallMember(eval, mintor::DispidEvaluate, L"(1+2))", result);
+    CallMember(eval, DispidOf(L"Evaluate"), L"(1+2))", result);
     VariantClear(&result);
     EXCEPINFO exception;
-    CallMember(eval, mintor::DispidEvalStrict, L"y", result, &exception);
+    CallMember(eval, DispidOf(L"EvalStrict"), L"y", result, &exception);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     VariantClear(&result);
