@@ -352,8 +352,8 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // The text and its length come by value rather than as a copy of
 // statement: its caller has just written them, in two 8-byte stores, and
 // the compiler copied the two with one 16-byte load, which cannot take its
-// value from two stores in flight and waits for both to reach the cache
-// (about 6 ns a line in the 64-bit module, a fifth of the line "0").
+// value from two stores in flight and waits for both to reach the cache, a
+// stall at the start of every statement.
 template <bool Recording>
 inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
     // One character can push only a few entries, and a reduction no more

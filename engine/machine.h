@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "evaluator.h"
+#include "hot_path.h"
 #include "name_table.h"
 #include "note_log.h"
 #include "opcode.h"
@@ -39,7 +40,7 @@ public:
     // What the API promises, done here (see evaluator.h). Kept a function
     // of its own, as the interface's one call: the instruction counts
     // (bench/count-instructions.sh) are taken inside it.
-    [[gnu::noinline]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
+    [[MINTOR_OUT_OF_LINE]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
     // Evaluator::EvaluateNumber (numbers.cpp).
     bool EvaluateNumber(std::string_view expression, const VariableNames* outerVariables, double& number,
                         std::string_view& text);
@@ -100,31 +101,27 @@ private:
     void EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope);
     // EvaluateStatements for a nested text (a statement before ";", a body),
     // recorded when the line is.
-    [[gnu::noinline]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
-    [[gnu::noinline, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
+    [[MINTOR_OUT_OF_LINE]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
+    [[MINTOR_OUT_OF_LINE, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
-    [[gnu::noinline]] void ReleaseLargeBuffers();
-    [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
-    // Forced inline into EvaluateStatements, its one caller, as the Linux
-    // build does anyway: the MinGW builds kept it a call, with a frame of
-    // its own to save and restore on every statement.
+    [[MINTOR_OUT_OF_LINE]] void ReleaseLargeBuffers();
+    [[MINTOR_OUT_OF_LINE]] std::size_t RunStatementsBefore(const std::string& buffer);
+    // The per-character pass and its steps, all part of EvaluateStatements
+    // (hot_path.h); each of the loop's two builds has its own copy.
     template <bool Recording>
-    [[gnu::always_inline]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
+    [[MINTOR_INLINE_STEP]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
     template <bool Recording>
-    [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
-    // Forced inline: each of the loop's two builds has a call of it, where
-    // the one loop there was had its only call.
-    [[gnu::always_inline]] void StepOperator(Statement& statement, unsigned char c);
-    [[gnu::always_inline]] void StepNumber(Statement& statement, unsigned& stepsToCheck);
+    [[MINTOR_INLINE_STEP]] Step Dispatch(Statement& statement, unsigned char c);
+    [[MINTOR_INLINE_STEP]] void StepOperator(Statement& statement, unsigned char c);
+    [[MINTOR_INLINE_STEP]] void StepNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
     std::string& WorkingBuffer(std::size_t depth);
-    [[gnu::noinline]] void AddWorkingBuffers(std::size_t depth);
+    [[MINTOR_OUT_OF_LINE]] void AddWorkingBuffers(std::size_t depth);
     bool StacksTooHigh() const;
 
     void ScanNumber(Statement& statement);
-    // Forced inline: the MinGW builds otherwise call it from Scan after every
-    // step that ends in no operand, about 5% of the help line in the module.
-    [[gnu::always_inline]] void ApplyPrecedence(Statement& statement);
+    // Asked after every step that ends in no operand.
+    [[MINTOR_INLINE_STEP]] void ApplyPrecedence(Statement& statement);
 
     // operators (operators.cpp)
     template <bool Recording>
@@ -134,23 +131,23 @@ private:
     // Out of line: ApplyOperator takes the unary minus itself, so the
     // commonest operators save no registers for these.
     template <bool Recording>
-    [[gnu::noinline]] Step ApplyUnchained(OpCode code);
+    [[MINTOR_OUT_OF_LINE]] Step ApplyUnchained(OpCode code);
     template <bool Recording>
-    [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
+    [[MINTOR_INLINE_STEP]] void ApplyChained(operators::Traits traits, OpCode below);
     // The loop's own steps, each inlined into both builds of the loop.
     template <bool Recording>
-    [[gnu::always_inline]] bool OpenGroup();
+    [[MINTOR_INLINE_STEP]] bool OpenGroup();
     template <bool Recording>
-    [[gnu::always_inline]] Step HandleEquals(Statement& statement);
-    [[gnu::always_inline]] void PushValue(double value) {
+    [[MINTOR_INLINE_STEP]] Step HandleEquals(Statement& statement);
+    [[MINTOR_INLINE_STEP]] void PushValue(double value) {
         m_valueStack.Push(value);
         m_bOperandPushed = true;
     }
-    [[gnu::always_inline]] double PopValue() { return m_valueStack.Pop(); }
+    [[MINTOR_INLINE_STEP]] double PopValue() { return m_valueStack.Pop(); }
     // A literal's value, by the loop's own step (see StackReserve), which
     // sets m_bLastWasOperand itself: only Dispatch's steps tell through
     // m_bOperandPushed.
-    [[gnu::always_inline]] void PushLiteralValue(double value, bool ordinary) {
+    [[MINTOR_INLINE_STEP]] void PushLiteralValue(double value, bool ordinary) {
         if (ordinary) m_valueStack.PushOrdinaryIntoReserve(value);
         else m_valueStack.PushIntoReserve(value);
     }
@@ -162,7 +159,7 @@ private:
     // start-up choice it is small enough to be inlined into Scan, which then
     // no longer fits into EvaluateStatements, and every line pays for that.
     template <bool Recording>
-    [[gnu::noinline]] void ApplyFunction(OpCode code);
+    [[MINTOR_OUT_OF_LINE]] void ApplyFunction(OpCode code);
     // A function of one value: PushValue(change(PopValue())), in place.
     // The flag is set first, so that the value stack's call, when there is
     // one, is the last thing done.
@@ -178,26 +175,26 @@ private:
     static double ParseNumber(std::string_view literal);
     // The test for a text that may stay unwritten comes first, so that a
     // line whose number will do does not pay for the writer's frame.
-    [[gnu::always_inline]] void FormatResult(double value) {
+    [[MINTOR_INLINE_STEP]] void FormatResult(double value) {
         m_sResult.clear();
         if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) return;
         WriteResult(value);
     }
-    [[gnu::noinline]] void WriteResult(double value);
+    [[MINTOR_OUT_OF_LINE]] void WriteResult(double value);
     bool MayLeaveTextUnwritten(double value);
 
     // names, variables and user functions (names.cpp)
     template <bool Recording>
-    [[gnu::noinline]] Step HandleName(Statement& statement);
+    [[MINTOR_OUT_OF_LINE]] Step HandleName(Statement& statement);
     // Out of line, so that a keyword's step saves no registers for it.
     template <bool Recording>
-    [[gnu::noinline]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
+    [[MINTOR_OUT_OF_LINE]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
     Step PushName(std::string_view name);
     // The name an empty name stack gives.
     static constexpr std::string_view EmptyName = "+ERR+";
-    [[gnu::always_inline]] std::string_view PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
+    [[MINTOR_INLINE_STEP]] std::string_view PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
     std::string_view PeekName() const { return m_nameStack.Count() ? m_nameStack.Top() : EmptyName; }
-    [[gnu::always_inline]] void Assign(double value) {
+    [[MINTOR_INLINE_STEP]] void Assign(double value) {
         m_variables.Set(PopName()) = value;
         PushValue(value);
     }
@@ -207,7 +204,7 @@ private:
     Step CallFunction(std::string_view name, double argument);
 
     // commands (commands.cpp)
-    [[gnu::noinline]] Step RunCommand(unsigned char c);
+    [[MINTOR_OUT_OF_LINE]] Step RunCommand(unsigned char c);
     void BuildHelpText();
     void WriteListing();
     void WriteStatusLine();
@@ -219,22 +216,22 @@ private:
         int commas;             // in its group so far
     };
     bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
-    [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
-    [[gnu::noinline]] void NoteComma(const Statement& statement);
+    [[MINTOR_OUT_OF_LINE]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
+    [[MINTOR_OUT_OF_LINE]] void NoteComma(const Statement& statement);
     // Out of line, so that pow's comma saves no registers for it.
-    [[gnu::noinline]] void NoteAnyComma(const Statement& statement);
+    [[MINTOR_OUT_OF_LINE]] void NoteAnyComma(const Statement& statement);
     OpCode* GroupFunction();
-    [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
-    [[gnu::noinline]] void PlaceCallNotes();
+    [[MINTOR_OUT_OF_LINE]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
+    [[MINTOR_OUT_OF_LINE]] void PlaceCallNotes();
     static std::string_view KeywordName(OpCode code);
     // The operator stack's mark is the height it had when the line began.
-    [[gnu::noinline]] void NoteLeftOvers(std::size_t lineLength);
-    [[gnu::noinline]] void NoteUnclosedGroup(std::ptrdiff_t until);
+    [[MINTOR_OUT_OF_LINE]] void NoteLeftOvers(std::size_t lineLength);
+    [[MINTOR_OUT_OF_LINE]] void NoteUnclosedGroup(std::ptrdiff_t until);
     OpCode PendingOperatorAbove(std::size_t height) const;
     static constexpr double SignedLimit = value_rules::SignedLimit;
     static constexpr double BitsLimit = value_rules::BitsLimit;
     std::int32_t NotedInteger(double value, double limit);
-    [[gnu::noinline]] std::int32_t WrappedInteger(double value);
+    [[MINTOR_OUT_OF_LINE]] std::int32_t WrappedInteger(double value);
     // NotedInteger below BitsLimit, as result_text::Append takes it.
     static std::int32_t NotedBitsInteger(double value, void* machine) {
         return static_cast<Machine*>(machine)->NotedInteger(value, BitsLimit);
@@ -248,7 +245,7 @@ private:
     // Every early end of a statement: the operator stack emptied, the text
     // and the failed flag set.
     enum class Outcome { Succeeded, Failed };
-    [[gnu::always_inline]] Step EndStatement(std::string_view text, Outcome outcome) {
+    [[MINTOR_INLINE_STEP]] Step EndStatement(std::string_view text, Outcome outcome) {
         m_opStack.Clear();
         if (text.data() != m_sResult.data()) m_sResult.assign(text);
         m_bStatementFailed = outcome == Outcome::Failed;

@@ -2,8 +2,7 @@
 // down, that is right to left; "+", "-", "*" and "/" correct for that by
 // looking at the operator below them, so chains of them come out left to
 // right. Included by the loop alone, so that the compiler can put it into
-// the scan: the MinGW builds otherwise call it, at every ")" (about a tenth
-// of the help line under Wine).
+// the scan: the MinGW builds otherwise call it, at every ")".
 #pragma once
 
 #include "machine.h"

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hot_path.h"
+
 struct StackSeal {
     std::size_t height;
     std::size_t floor;
@@ -97,7 +99,7 @@ public:
     }
 
 private:
-    [[gnu::noinline]] void Grow() {
+    [[MINTOR_OUT_OF_LINE]] void Grow() {
         std::size_t height = Height();
         std::size_t floor = static_cast<std::size_t>(m_pFloor - m_pItems.get());
         std::size_t mark = MarkHeight();
