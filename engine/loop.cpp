@@ -314,14 +314,18 @@ inline void Machine::StepOperator(Statement& statement, unsigned char c) {
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step
-// only dropping a function for a pending assignment can apply. "Number,
-// operator" is the commonest pair: the operator's step follows at once,
-// unless it is the one due to check the stack heights or its value check
-// would fail, which the loop's own step then does.
-inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
+// only dropping a function for a pending assignment can apply.
+inline void Machine::StepNumber(Statement& statement) {
     ScanNumber(statement);
     RemoveFunctionOfPendingAssignment();
     m_bLastWasOperand = true;
+}
+
+// "Number, operator" is the commonest pair, so after a number the loop
+// takes an operator's step at once, without going round: unless it is the
+// step due to check the stack heights or its value check would fail, which
+// the loop's next round then does.
+inline void Machine::StepOperatorAfterNumber(Statement& statement, unsigned& stepsToCheck) {
     if (statement.pos + 1 >= statement.length || stepsToCheck <= 1) return;
     auto next = static_cast<unsigned char>(statement.text[statement.pos + 1]);
     if (ActionOfByte[next] == ByteAction::Operator && m_valueStack.TopPasses()) {
@@ -382,7 +386,8 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);
         ByteAction action = ActionOfByte[c];
         if (action == ByteAction::Digit) {
-            StepNumber(hot, stepsToCheck);
+            StepNumber(hot);
+            StepOperatorAfterNumber(hot, stepsToCheck);
         } else if (action == ByteAction::Operator) {
             StepOperator(hot, c);
         } else {

@@ -113,7 +113,8 @@ private:
     template <bool Recording>
     [[MINTOR_INLINE_STEP]] Step Dispatch(Statement& statement, unsigned char c);
     [[MINTOR_INLINE_STEP]] void StepOperator(Statement& statement, unsigned char c);
-    [[MINTOR_INLINE_STEP]] void StepNumber(Statement& statement, unsigned& stepsToCheck);
+    [[MINTOR_INLINE_STEP]] void StepNumber(Statement& statement);
+    [[MINTOR_INLINE_STEP]] void StepOperatorAfterNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
     std::string& WorkingBuffer(std::size_t depth);
     [[MINTOR_OUT_OF_LINE]] void AddWorkingBuffers(std::size_t depth);
