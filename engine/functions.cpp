@@ -145,8 +145,8 @@ const OpCode* Machine::FindKeyword(std::uint64_t key) {
 }
 
 // The conversions' roundings are part of every result: value_rules.h.
-double Machine::ToRadians(double x) const { return value_rules::ToRadians(m_nAngleMode, x); }
-double Machine::FromRadians(double r) const { return value_rules::FromRadians(m_nAngleMode, r); }
+double Machine::ToRadians(double x) const { return value_rules::ToRadians(m_modes.Angle(), x); }
+double Machine::FromRadians(double r) const { return value_rules::FromRadians(m_modes.Angle(), r); }
 
 // The transcendental functions are the correctly rounded ones of crmath, so
 // every platform gives the same bits; atan(x) is the two-argument arc
@@ -181,14 +181,14 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return value_rules::CountDownProduct(x); }); return;
         case FunctionSlot(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
-            m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});
+            m_modes.SetFix(count);
             return;
         }
         case FunctionSlot(op::Dec): case FunctionSlot(op::Hex): case FunctionSlot(op::Bin): case FunctionSlot(op::Chr):
-            m_nOutputMode = code;
+            m_modes.SetOutput(code);
             return;
         case FunctionSlot(op::Rad): case FunctionSlot(op::Deg): case FunctionSlot(op::Gon):
-            m_nAngleMode = code;
+            m_modes.SetAngle(code);
             return;
         default:
             return;

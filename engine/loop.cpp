@@ -444,7 +444,6 @@ std::string_view Machine::Reset() {
     m_nameStack.Clear();
     m_variables.Set("pi") = 3.141592653589793;
     m_variables.Set("e") = 2.718281828459045;
-    m_nOutputMode = op::Dec;
-    m_nAngleMode = op::Rad;
+    m_modes.Reset();
     return "Reset";
 }

@@ -17,6 +17,7 @@
 
 #include "evaluator.h"
 #include "hot_path.h"
+#include "modes.h"
 #include "name_table.h"
 #include "note_log.h"
 #include "opcode.h"
@@ -58,6 +59,7 @@ public:
     // While set, the machine tells the recorder of every value operation
     // before it performs it (recorder.h); null for every other line.
     void RecordTo(Recorder* recorder) { m_pRecorder = recorder; }
+    const Modes& CurrentModes() const { return m_modes; }
 
 private:
     friend class Recorder;
@@ -277,14 +279,11 @@ private:
     const VariableNames* m_pOuterVariables = nullptr;
     NameTable<OpCode> m_keywords;  // for the listings' order; lookups go by packed key (functions.cpp)
     // What lines carry to the next one. The message: Fail and ValueIsMissing
-    // (errors.cpp), state.cpp. The fixed decimals and the modes:
-    // ApplyFunction (functions.cpp), Reset (loop.cpp, the modes only),
-    // state.cpp. The last result: EvaluateStatements (loop.cpp), state.cpp.
+    // (errors.cpp), state.cpp. The last result: EvaluateStatements
+    // (loop.cpp), state.cpp.
     std::string m_sMessage;
-    std::int32_t m_nFix = -1;
     double m_dLastResult = 0.0;
-    std::int32_t m_nOutputMode = op::Dec;
-    std::int32_t m_nAngleMode = op::Rad;
+    Modes m_modes;  // the output mode, the fixed decimals and the angle unit
 
     // The scan's memory of the step just taken and the one before, within
     // one statement. Written by the loop's steps (loop.cpp), PushValue and

@@ -169,7 +169,7 @@ void Recorder::Operator(OpCode code) {
 
 void Recorder::Function(OpCode code) {
     Sync();
-    const std::int32_t angle = m_machine.m_nAngleMode;
+    const std::int32_t angle = m_machine.CurrentModes().Angle();
     switch (code) {
         case op::Sin: Emit(Operation::Sin, angle, Pop(), 0); return;
         case op::Cos: Emit(Operation::Cos, angle, Pop(), 0); return;
@@ -235,7 +235,7 @@ void Recorder::LoadLastResult() {
 void Recorder::StatementValue() {
     Sync();
     m_lastResult = m_machine.m_valueStack.Count() ? Pop() : Constant(0.0);
-    const std::int32_t mode = m_machine.m_nOutputMode;
+    const std::int32_t mode = m_machine.CurrentModes().Output();
     if (mode == op::Hex || mode == op::Bin || mode == op::Chr) CheckInteger(m_lastResult, Machine::BitsLimit);
 }
 
@@ -260,7 +260,7 @@ void Recorder::CallEnds() {
     if (m_machine.m_bStatementFailed) {
         Push(Constant(ReadDecimal(m_machine.m_sResult)));
     } else {
-        Emit(Operation::ReadBack, m_machine.m_nOutputMode, m_lastResult, 0, m_machine.m_nFix);
+        Emit(Operation::ReadBack, m_machine.CurrentModes().Output(), m_lastResult, 0, m_machine.CurrentModes().Fix());
     }
     if (m_calls.empty()) {
         Abandon("a call ended that did not begin");
@@ -295,8 +295,8 @@ bool Recorder::Finish() {
     m_out.failed = m_machine.m_bStatementFailed;
     m_out.message = m_machine.m_sMessage;
     m_out.text = m_machine.m_sResult;
-    m_out.outputMode = m_machine.m_nOutputMode;
-    m_out.fix = m_machine.m_nFix;
+    m_out.outputMode = m_machine.CurrentModes().Output();
+    m_out.fix = m_machine.CurrentModes().Fix();
     CopyNotes(m_machine.Notes(), m_out.notes);
     return m_reason.empty();
 }

@@ -72,9 +72,9 @@ void Machine::SaveState(MachineState& state) {
     m_valueStack.MarkTop();
     state.outerVariables = m_pOuterVariables;
     state.message = m_sMessage;
-    state.fix = m_nFix;
-    state.outputMode = m_nOutputMode;
-    state.angleMode = m_nAngleMode;
+    state.fix = m_modes.Fix();
+    state.outputMode = m_modes.Output();
+    state.angleMode = m_modes.Angle();
     state.lastResult = m_dLastResult;
     state.lastLineFailed = m_bStatementFailed;
 }
@@ -97,9 +97,7 @@ void Machine::RestoreState(const MachineState& state) {
     m_valueStack.MarkTop();
     m_pOuterVariables = state.outerVariables;
     if (m_sMessage != state.message) m_sMessage = state.message;
-    m_nFix = state.fix;
-    m_nOutputMode = state.outputMode;
-    m_nAngleMode = state.angleMode;
+    m_modes.Restore(state.fix, state.outputMode, state.angleMode);
     m_dLastResult = state.lastResult;
     m_bStatementFailed = state.lastLineFailed;
 }
