@@ -74,7 +74,7 @@ Machine::Step Machine::RunCommand(unsigned char c) {
         case '#': return EndStatement(Reset(), Outcome::Succeeded);
         default: WriteStatusLine(); break;
     }
-    return EndStatement(m_sResult, Outcome::Succeeded);
+    return EndStatement(m_outcome.Text(), Outcome::Succeeded);
 }
 
 // The keywords never change after construction, so neither does the help.
@@ -94,11 +94,11 @@ void Machine::BuildHelpText() {
 }
 
 void Machine::WriteListing() {
-    m_sResult.clear();
-    AppendVariables(m_sResult, m_variables, m_modes.Fix());
-    if (m_pOuterVariables) AppendVariables(m_sResult, *m_pOuterVariables, m_modes.Fix());
+    std::string& text = m_outcome.NewText();
+    AppendVariables(text, m_variables, m_modes.Fix());
+    if (m_pOuterVariables) AppendVariables(text, *m_pOuterVariables, m_modes.Fix());
     m_userFunctions.ForEach([&](std::string_view name, const std::string& body) {
-        m_sResult.append("[").append(name).append("] = ").append(body).push_back('\n');
+        text.append("[").append(name).append("] = ").append(body).push_back('\n');
     });
 }
 
@@ -110,5 +110,5 @@ void Machine::WriteStatusLine() {
                        : m_modes.Output() == op::Hex ? "HEX"
                        : m_modes.Output() == op::Chr ? "CHR"
                                                   : "DEC";
-    m_sResult.assign("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
+    m_outcome.NewText().append("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
 }

@@ -62,7 +62,7 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
         m_opStack.MarkTop();
     }
     if (m_notes.Touched() && !m_notes.Empty()) [[unlikely]] {
-        if (m_bStatementFailed) m_notes.DropHiddenErrors();
+        if (m_outcome.HasFailed()) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }
     // What only a line that made calls or grew a buffer leaves to undo, so
@@ -74,7 +74,7 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
         m_line.callBytes = 0;
         if (m_line.buffersGrew) ReleaseLargeBuffers();
     }
-    return m_sResult;
+    return m_outcome.Text();
 }
 
 // Only a buffer that grew can be above the kept size.
@@ -125,9 +125,8 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
     if (step == Step::Next) {
         if constexpr (Recording) m_pRecorder->StatementValue();
         double result = m_valueStack.Count() ? PopValue() : 0.0;
-        m_dLastResult = result;
+        m_outcome.RanToEnd(result);
         FormatResult(result);
-        m_bStatementFailed = false;
     }
     // Each ")" typed took the depth one down, the final one too if the scan
     // got there: below that, some closed no group. Every statement begins
@@ -168,7 +167,7 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
         m_notes.Scanning(nullptr, statementBase, statement, 0);
         EvaluateNested(statement, nullptr, Scope::Line);
         m_shape.depth = depth;
-        if (m_bStatementFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
+        if (m_outcome.HasFailed()) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_outcome.Message());
         start = end + 1;
     }
 }
@@ -273,7 +272,7 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
         case ByteAction::LastResult:
             if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
             if constexpr (Recording) m_pRecorder->LoadLastResult();
-            PushValue(m_dLastResult);
+            PushValue(m_outcome.LastResult());
             return Step::Next;
         case ByteAction::Open:  // only after an operand: see Scan
             NoteDroppedOperand(statement.pos, "(");

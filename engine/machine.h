@@ -21,6 +21,7 @@
 #include "name_table.h"
 #include "note_log.h"
 #include "opcode.h"
+#include "outcome.h"
 #include "operator_table.h"
 #include "recorder.h"
 #include "value_rules.h"
@@ -45,13 +46,13 @@ public:
     // Evaluator::EvaluateNumber (numbers.cpp).
     bool EvaluateNumber(std::string_view expression, const VariableNames* outerVariables, double& number,
                         std::string_view& text);
-    bool LastLineFailed() const { return m_bStatementFailed; }
-    double LastResult() const { return m_dLastResult; }
+    bool LastLineFailed() const { return m_outcome.HasFailed(); }
+    double LastResult() const { return m_outcome.LastResult(); }
     std::span<const Note> Notes() const { return m_notes.Notes(); }
     std::size_t NotesNotKept() const { return m_notes.NotKept(); }
     // Off: no notes are recorded; results are the same either way.
     void KeepNotes(bool keep) { m_notes.Keep(keep); }
-    const std::string& Message() const { return m_sMessage; }
+    const std::string& Message() const { return m_outcome.Message(); }
     std::string_view Reset();
     void SaveState(MachineState& state);
     void RestoreState(const MachineState& state);
@@ -60,6 +61,7 @@ public:
     // before it performs it (recorder.h); null for every other line.
     void RecordTo(Recorder* recorder) { m_pRecorder = recorder; }
     const Modes& CurrentModes() const { return m_modes; }
+    const Outcome& CurrentOutcome() const { return m_outcome; }
 
 private:
     friend class Recorder;
@@ -89,7 +91,7 @@ private:
         statement.RereadAsClose(at);
         ++m_shape.depth;
     }
-    enum class Step { Next, End };  // End: the statement is over and m_sResult holds its text
+    enum class Step { Next, End };  // End: the statement is over and m_outcome holds its text
     // Whether a statement is a user function's body, whose aborted
     // statement goes on ending through the caller, or the line's own.
     enum class Scope { Line, Body };
@@ -179,8 +181,10 @@ private:
     // The test for a text that may stay unwritten comes first, so that a
     // line whose number will do does not pay for the writer's frame.
     [[MINTOR_INLINE_STEP]] void FormatResult(double value) {
-        m_sResult.clear();
-        if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) return;
+        if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) {
+            m_outcome.NewText();
+            return;
+        }
         WriteResult(value);
     }
     [[MINTOR_OUT_OF_LINE]] void WriteResult(double value);
@@ -247,15 +251,13 @@ private:
     bool ValueIsMissing();
     // Every early end of a statement: the operator stack emptied, the text
     // and the failed flag set.
-    enum class Outcome { Succeeded, Failed };
-    [[MINTOR_INLINE_STEP]] Step EndStatement(std::string_view text, Outcome outcome) {
+    [[MINTOR_INLINE_STEP]] Step EndStatement(std::string_view text, Outcome::Ending ending) {
         m_opStack.Clear();
-        if (text.data() != m_sResult.data()) m_sResult.assign(text);
-        m_bStatementFailed = outcome == Outcome::Failed;
+        m_outcome.End(text, ending);
         return Step::End;
     }
     // After a failed CheckValue or an aborted call: the message is the text.
-    Step EndWithMessage() { return EndStatement(m_sMessage, Outcome::Failed); }
+    Step EndWithMessage() { return EndStatement(m_outcome.Message(), Outcome::Failed); }
     // What a failed statement answers: "0" or its message.
     enum class FailText { Zero, Message };
     Step Fail(std::string_view detail, std::string_view name, FailText text);
@@ -278,11 +280,8 @@ private:
     VariableNames m_variables;
     const VariableNames* m_pOuterVariables = nullptr;
     NameTable<OpCode> m_keywords;  // for the listings' order; lookups go by packed key (functions.cpp)
-    // What lines carry to the next one. The message: Fail and ValueIsMissing
-    // (errors.cpp), state.cpp. The last result: EvaluateStatements
-    // (loop.cpp), state.cpp.
-    std::string m_sMessage;
-    double m_dLastResult = 0.0;
+    // What lines carry to the next one, besides the tables and the stacks.
+    Outcome m_outcome;
     Modes m_modes;  // the output mode, the fixed decimals and the angle unit
 
     // The scan's memory of the step just taken and the one before, within
@@ -312,7 +311,6 @@ private:
     // end the statement through EndStatement. The help: BuildHelpText
     // (commands.cpp), at construction. The buffers and the depth: loop.cpp.
     // The active calls: CallFunction (names.cpp).
-    std::string m_sResult;
     std::string m_sHelp;
     std::vector<std::unique_ptr<std::string>> m_workingBuffers;
     std::size_t m_nDepth = 0;
@@ -330,11 +328,6 @@ private:
         bool tidyAtEnd = false;          // a call was made or a buffer grew: see the end of Evaluate
         bool buffersGrew = false;        // a working line's buffer grew, so one may be too large to keep
     } m_line;
-    // Whether the last statement ended in an error (the line's last one, for
-    // the caller, once the line is over): written by EndStatement
-    // (errors.cpp) for an early end, by EvaluateStatements (loop.cpp) for a
-    // statement that ran to its end, and by state.cpp.
-    bool m_bStatementFailed = false;
     // EvaluateNumber's line: the text of a value that reads back as itself
     // may be left unwritten, which FormatResult then notes. Written by
     // EvaluateNumber and FormatResult (numbers.cpp).

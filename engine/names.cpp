@@ -106,8 +106,8 @@ Machine::Step Machine::DefineFunction(std::string_view name, std::string_view re
     if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, FailText::Message);
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);
-    m_sResult.assign(name).append(" := ").append(body);
-    return EndStatement(m_sResult, Outcome::Succeeded);
+    m_outcome.NewText().append(name).append(" := ").append(body);
+    return EndStatement(m_outcome.Text(), Outcome::Succeeded);
 }
 
 // Evaluates the body with x bound to the argument and pushes the value, the
@@ -144,10 +144,10 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     StackSeal names = m_nameStack.Seal();
     EvaluateNested(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
     m_notes.Rescan(scanned);
-    if (m_bStatementFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
+    if (m_outcome.HasFailed() && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_outcome.Message());
     if (m_notes.LeaveCall()) PlaceCallNotes();
     m_shape.depth = depth;
-    const double value = ReadDecimal(m_sResult);
+    const double value = ReadDecimal(m_outcome.Text());
     m_opStack.Unseal(ops);
     m_valueStack.Unseal(values);
     m_nameStack.Unseal(names);

@@ -51,7 +51,7 @@ double Machine::ParseNumber(std::string_view literal) {
 }
 
 void Machine::WriteResult(double value) {
-    result_text::Append(m_sResult, value, m_modes.Output(), m_modes.Fix(), &Machine::NotedBitsInteger, this);
+    result_text::Append(m_outcome.NewText(), value, m_modes.Output(), m_modes.Fix(), &Machine::NotedBitsInteger, this);
 }
 
 // Only the line's own last statement may go without its text: the texts of
@@ -73,7 +73,7 @@ bool Machine::EvaluateNumber(std::string_view expression, const VariableNames* o
     m_bTextSkipped = false;
     text = Evaluate(expression, outerVariables);
     m_bNumberWillDo = false;
-    number = m_dLastResult;
+    number = m_outcome.LastResult();
     if (!m_bTextSkipped) return false;
     text = {};
     return true;

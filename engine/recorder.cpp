@@ -22,7 +22,7 @@ Recorder::Recorder(Machine& machine, program::Program& out, const std::vector<st
     : m_machine(machine), m_out(out), m_columns(columns), m_columnSlots(columns.size(), NoSlot) {}
 
 void Recorder::Begin() {
-    m_lastResult = Constant(m_machine.m_dLastResult);
+    m_lastResult = Constant(m_machine.LastResult());
     Sync();
 }
 
@@ -257,8 +257,8 @@ void Recorder::CallEnds() {
     const std::size_t height = m_machine.m_valueStack.Height();
     if (m_shadow.size() > height) m_shadow.resize(height);
     Sync();
-    if (m_machine.m_bStatementFailed) {
-        Push(Constant(ReadDecimal(m_machine.m_sResult)));
+    if (m_machine.CurrentOutcome().HasFailed()) {
+        Push(Constant(ReadDecimal(m_machine.CurrentOutcome().Text())));
     } else {
         Emit(Operation::ReadBack, m_machine.CurrentModes().Output(), m_lastResult, 0, m_machine.CurrentModes().Fix());
     }
@@ -288,13 +288,13 @@ bool Recorder::Finish() {
     for (std::size_t i = 0; i < m_shadow.size() && i < values.Height(); ++i) {
         if (!SameBits(m_out.slots[m_shadow[i]].value, values.At(i))) Abandon("a recorded value differs from the engine's");
     }
-    if (!SameBits(m_out.slots[m_lastResult].value, m_machine.m_dLastResult)) {
+    if (!SameBits(m_out.slots[m_lastResult].value, m_machine.LastResult())) {
         Abandon("the recorded last result differs from the engine's");
     }
     m_out.lastResult = m_lastResult;
-    m_out.failed = m_machine.m_bStatementFailed;
-    m_out.message = m_machine.m_sMessage;
-    m_out.text = m_machine.m_sResult;
+    m_out.failed = m_machine.CurrentOutcome().HasFailed();
+    m_out.message = m_machine.CurrentOutcome().Message();
+    m_out.text = m_machine.CurrentOutcome().Text();
     m_out.outputMode = m_machine.CurrentModes().Output();
     m_out.fix = m_machine.CurrentModes().Fix();
     CopyNotes(m_machine.Notes(), m_out.notes);

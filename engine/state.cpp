@@ -71,12 +71,12 @@ void Machine::SaveState(MachineState& state) {
     m_opStack.MarkTop();
     m_valueStack.MarkTop();
     state.outerVariables = m_pOuterVariables;
-    state.message = m_sMessage;
+    state.message = m_outcome.Message();
     state.fix = m_modes.Fix();
     state.outputMode = m_modes.Output();
     state.angleMode = m_modes.Angle();
-    state.lastResult = m_dLastResult;
-    state.lastLineFailed = m_bStatementFailed;
+    state.lastResult = m_outcome.LastResult();
+    state.lastLineFailed = m_outcome.HasFailed();
 }
 
 void Machine::RestoreState(const MachineState& state) {
@@ -96,10 +96,8 @@ void Machine::RestoreState(const MachineState& state) {
     m_opStack.MarkTop();
     m_valueStack.MarkTop();
     m_pOuterVariables = state.outerVariables;
-    if (m_sMessage != state.message) m_sMessage = state.message;
     m_modes.Restore(state.fix, state.outputMode, state.angleMode);
-    m_dLastResult = state.lastResult;
-    m_bStatementFailed = state.lastLineFailed;
+    m_outcome.Restore(state.message, state.lastResult, state.lastLineFailed);
 }
 
 EngineState::EngineState() : m_pSaved(std::make_unique<MachineState>()) {}
