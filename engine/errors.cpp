@@ -25,6 +25,6 @@ Machine::Step Machine::Fail(std::string_view detail, std::string_view name, Fail
 // evaluation it is nested in, applying nothing more on the way out.
 Machine::Step Machine::AbortStatement(std::string_view detail) {
     if (m_pRecorder) m_pRecorder->Abandon("the line reaches a bound");
-    m_line.abortingStatement = true;
+    m_line.Abort();
     return Fail(detail, {}, FailText::Message);
 }

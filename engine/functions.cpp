@@ -166,8 +166,7 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
         case FunctionSlot(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
         case FunctionSlot(op::Pow): case FunctionSlot(op::PowAfterComma):
-            m_valueStack.CombineTopTwo([](double base, double exponent) { return crmath::Pow(base, exponent); });
-            m_bOperandPushed = true;
+            CombineTopValues([](double base, double exponent) { return crmath::Pow(base, exponent); });
             return;
         case FunctionSlot(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;
         case FunctionSlot(op::Cube): ChangeTopValue([](double x) { return (x * x) * x; }); return;

@@ -17,6 +17,7 @@
 
 #include "evaluator.h"
 #include "hot_path.h"
+#include "line_state.h"
 #include "modes.h"
 #include "name_table.h"
 #include "note_log.h"
@@ -89,7 +90,7 @@ private:
     // notes' count of parentheses counts one more for it.
     void RereadAsClose(Statement& statement, std::ptrdiff_t at) {
         statement.RereadAsClose(at);
-        ++m_shape.depth;
+        m_parens.Open();
     }
     enum class Step { Next, End };  // End: the statement is over and m_outcome holds its text
     // Whether a statement is a user function's body, whose aborted
@@ -108,7 +109,6 @@ private:
     [[MINTOR_OUT_OF_LINE]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
     [[MINTOR_OUT_OF_LINE, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
-    [[MINTOR_OUT_OF_LINE]] void ReleaseLargeBuffers();
     [[MINTOR_OUT_OF_LINE]] std::size_t RunStatementsBefore(const std::string& buffer);
     // The per-character pass and its steps, all part of EvaluateStatements
     // (hot_path.h); each of the loop's two builds has its own copy.
@@ -120,8 +120,6 @@ private:
     [[MINTOR_INLINE_STEP]] void StepNumber(Statement& statement);
     [[MINTOR_INLINE_STEP]] void StepOperatorAfterNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
-    std::string& WorkingBuffer(std::size_t depth);
-    [[MINTOR_OUT_OF_LINE]] void AddWorkingBuffers(std::size_t depth);
     bool StacksTooHigh() const;
 
     void ScanNumber(Statement& statement);
@@ -146,12 +144,11 @@ private:
     [[MINTOR_INLINE_STEP]] Step HandleEquals(Statement& statement);
     [[MINTOR_INLINE_STEP]] void PushValue(double value) {
         m_valueStack.Push(value);
-        m_bOperandPushed = true;
+        m_scan.Pushed();
     }
     [[MINTOR_INLINE_STEP]] double PopValue() { return m_valueStack.Pop(); }
     // A literal's value, by the loop's own step (see StackReserve), which
-    // sets m_bLastWasOperand itself: only Dispatch's steps tell through
-    // m_bOperandPushed.
+    // tells the scan's memory itself (StepEnded).
     [[MINTOR_INLINE_STEP]] void PushLiteralValue(double value, bool ordinary) {
         if (ordinary) m_valueStack.PushOrdinaryIntoReserve(value);
         else m_valueStack.PushIntoReserve(value);
@@ -170,8 +167,15 @@ private:
     // one, is the last thing done.
     template <typename Change>
     void ChangeTopValue(Change change) {
-        m_bOperandPushed = true;
+        m_scan.Pushed();
         m_valueStack.ChangeTop(change);
+    }
+    // A function of two values: PushValue(combine(a, b)) after b and a are
+    // popped, in place; the flag first, as above.
+    template <typename Combine>
+    [[MINTOR_INLINE_STEP]] void CombineTopValues(Combine&& combine) {
+        m_scan.Pushed();
+        m_valueStack.CombineTopTwo(combine);
     }
     double ToRadians(double x) const;
     double FromRadians(double r) const;
@@ -284,50 +288,20 @@ private:
     Outcome m_outcome;
     Modes m_modes;  // the output mode, the fixed decimals and the angle unit
 
-    // The scan's memory of the step just taken and the one before, within
-    // one statement. Written by the loop's steps (loop.cpp), PushValue and
-    // ApplyChained (reduction.h).
-    bool m_bOperandPushed = false;   // this character put a value on the stack
-    bool m_bLastWasOperand = false;  // the character before it did
-
-    // The parentheses typed in the statements being scanned, counted for
-    // the notes, across the user-function bodies a statement calls. Where
-    // they are is asked of the statement's text only when a note may need it.
-    // Written by the loop (loop.cpp: Evaluate, Dispatch, RereadAsClose,
-    // RunStatementsBefore) and CallFunction (names.cpp).
-    struct Shape {
-        int depth = 0;
-    } m_shape;
+    // What the loop keeps while it scans a line (line_state.h).
+    ScanMemory m_scan;
+    ParenDepth m_parens;
     // The line's notes: written through note_hooks.cpp, by the loop
     // (loop.cpp) at a line's start and end and around its statements, by
     // CallFunction (names.cpp) around a body, and by the value stack.
     NoteLog m_notes;
 
-    // Beyond the language's own state: the text handed back, the working
-    // lines of the nested evaluations, and the bounds' counters. The result
-    // text: EndStatement (errors.cpp) for every early end, FormatResult
-    // (numbers.cpp) for a statement's value, and the texts the commands
-    // (commands.cpp) and DefineFunction (names.cpp) build in it before they
-    // end the statement through EndStatement. The help: BuildHelpText
-    // (commands.cpp), at construction. The buffers and the depth: loop.cpp.
-    // The active calls: CallFunction (names.cpp).
+    // The help text, built once.
     std::string m_sHelp;
-    std::vector<std::unique_ptr<std::string>> m_workingBuffers;
-    std::size_t m_nDepth = 0;
+    WorkingLines m_working;
+    LineState m_line;
+    // User-function calls active now, nested in one another.
     int m_nActiveCalls = 0;
-
-    // What one line, with all its statements and calls, has done so far.
-    // Written by loop.cpp (Evaluate tidies it, EvaluateStatements ends an abort,
-    // PrepareWorkingText and Scan), names.cpp (CallFunction's counters, PushName)
-    // and AbortStatement (errors.cpp).
-    struct LineState {
-        int calls = 0;                   // user-function calls
-        std::size_t callBytes = 0;       // body bytes those calls scanned
-        bool abortingStatement = false;  // a bound ended the statement, through every call it is in
-        bool stacksOverflowed = false;   // the stacks' storage goes back at the statement's end
-        bool tidyAtEnd = false;          // a call was made or a buffer grew: see the end of Evaluate
-        bool buffersGrew = false;        // a working line's buffer grew, so one may be too large to keep
-    } m_line;
     // EvaluateNumber's line: the text of a value that reads back as itself
     // may be left unwritten, which FormatResult then notes. Written by
     // EvaluateNumber and FormatResult (numbers.cpp).

@@ -45,10 +45,9 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     bool inverted = under.chain == traits.chain && under.inverse;
     bool forward = traits.inverse == inverted;  // applies as "+" or "*"
     if constexpr (Recording) m_pRecorder->Chained(traits.chain == operators::Chain::Sum, forward);
-    m_bOperandPushed = true;
     if (traits.chain == operators::Chain::Sum) {
-        m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a + b : a - b; });
+        CombineTopValues([forward](double a, double b) { return forward ? a + b : a - b; });
     } else {
-        m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a * b : a / b; });
+        CombineTopValues([forward](double a, double b) { return forward ? a * b : a / b; });
     }
 }
