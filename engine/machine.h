@@ -61,11 +61,17 @@ public:
     // While set, the machine tells the recorder of every value operation
     // before it performs it (recorder.h); null for every other line.
     void RecordTo(Recorder* recorder) { m_pRecorder = recorder; }
+    // What the recorder reads as it is told: the state the operation it is
+    // told of starts from.
     const Modes& CurrentModes() const { return m_modes; }
     const Outcome& CurrentOutcome() const { return m_outcome; }
+    const ValueStack& Values() const { return m_valueStack; }
+    const VariableNames& Variables() const { return m_variables; }
+    const VariableNames* OuterVariables() const { return m_pOuterVariables; }
+    // The name an assignment or a call is pending for.
+    std::string_view PendingName() const { return PeekName(); }
 
 private:
-    friend class Recorder;
     // The statement being scanned: its working line, a private copy with the
     // blanks removed and ")" appended. Each step leaves pos on the last
     // character it used, and the loop moves on by one.
