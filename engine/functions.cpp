@@ -99,7 +99,7 @@ constexpr auto KeywordSlots = [] {
 
 // The functions' codes, for ApplyFunction's switch.
 constexpr OpCode FunctionCodes[] = {
-    op::Sin, op::Cos, op::Tan, op::Acos, op::Asin, op::Atan, op::Pow, op::PowAfterComma, op::Sqr,
+    op::Sin, op::Cos, op::Tan, op::Acos, op::Asin, op::Atan, op::Pow, op::Sqr,
     op::Cube, op::Sqrt, op::Exp, op::Log, op::Log10, op::Abs, op::Int, op::Fract, op::Fak,
     op::Fix, op::Dec, op::Hex, op::Bin, op::Chr, op::Rad, op::Deg, op::Gon,
 };
@@ -130,7 +130,6 @@ void Machine::EnterKeywords() {
 
 // The keyword of a function's code, or empty for a code that is none.
 std::string_view Machine::KeywordName(OpCode code) {
-    if (code == op::PowAfterComma) code = op::Pow;
     for (const Keyword& keyword : Keywords) {
         if (keyword.code == code) return keyword.name;
     }
@@ -165,7 +164,8 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Acos): ChangeTopValue([this](double x) { return FromRadians(crmath::Acos(x)); }); return;
         case FunctionSlot(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
         case FunctionSlot(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
-        case FunctionSlot(op::Pow): case FunctionSlot(op::PowAfterComma):
+        case FunctionSlot(op::Pow):
+            m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());  // pow's own entry, just taken
             CombineTopValues([](double base, double exponent) { return crmath::Pow(base, exponent); });
             return;
         case FunctionSlot(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;

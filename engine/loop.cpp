@@ -137,6 +137,7 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
         m_opStack.Release();
         m_valueStack.Release();
         m_nameStack.Release();
+        m_notes.OperatorsDroppedTo(0);
     }
     m_working.Leave();
 }
@@ -231,7 +232,10 @@ inline Machine::Step Machine::HandleEquals(Statement& statement) {
         if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
         return Step::Next;
     }
-    if (m_opStack.Count()) m_opStack.Pop();
+    if (m_opStack.Count()) {
+        m_opStack.Pop();
+        m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
+    }
     if (combined == op::Define) {
         std::string_view name = PopName();
         const auto restLength = static_cast<std::size_t>(statement.length - statement.pos - 1);
@@ -423,6 +427,7 @@ std::string_view Machine::Reset() {
     m_variables.Clear();
     m_userFunctions.Clear();
     m_opStack.Clear();
+    m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
     m_valueStack.Clear();
     m_nameStack.Clear();
     m_variables.Set("pi") = 3.141592653589793;

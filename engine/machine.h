@@ -237,7 +237,8 @@ private:
     [[MINTOR_OUT_OF_LINE]] void NoteComma(const Statement& statement);
     // Out of line, so that pow's comma saves no registers for it.
     [[MINTOR_OUT_OF_LINE]] void NoteAnyComma(const Statement& statement);
-    OpCode* GroupFunction();
+    static constexpr std::size_t NoGroupFunction = ~std::size_t{0};
+    std::size_t GroupFunction() const;
     [[MINTOR_OUT_OF_LINE]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
     [[MINTOR_OUT_OF_LINE]] void PlaceCallNotes();
     static std::string_view KeywordName(OpCode code);
@@ -263,6 +264,7 @@ private:
     // and the failed flag set.
     [[MINTOR_INLINE_STEP]] Step EndStatement(std::string_view text, Outcome::Ending ending) {
         m_opStack.Clear();
+        m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
         m_outcome.End(text, ending);
         return Step::End;
     }

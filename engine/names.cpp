@@ -146,6 +146,7 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     m_parens.Resume(depth);
     const double value = ReadDecimal(m_outcome.Text());
     m_opStack.Unseal(ops);
+    m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
     m_valueStack.Unseal(values);
     m_nameStack.Unseal(names);
 

@@ -178,7 +178,7 @@ void Recorder::Function(OpCode code) {
         case op::Asin: Emit(Operation::Asin, angle, Pop(), 0); return;
         case op::Acos: Emit(Operation::Acos, angle, Pop(), 0); return;
         case op::Atan: Emit(Operation::Atan, angle, Pop(), 0); return;
-        case op::Pow: case op::PowAfterComma: {
+        case op::Pow: {
             const std::uint32_t exponent = Pop();
             const std::uint32_t base = Pop();
             Emit(Operation::Pow, 0, base, exponent);

@@ -19,6 +19,7 @@ struct MachineState {
     NameTable<std::string> userFunctions;
     // The stacks' entries, bottom first.
     std::vector<OpCode> operators;
+    std::vector<std::size_t> powCommas;  // see NoteLog::PowCommas
     std::vector<double> values;
     std::vector<std::string> names;
     const VariableNames* outerVariables = nullptr;
@@ -59,6 +60,7 @@ void Machine::SaveState(MachineState& state) {
     state.variables = m_variables;
     state.userFunctions = m_userFunctions;
     CopyEntries(m_opStack, state.operators);
+    state.powCommas = m_notes.PowCommas();
     // Taking values an earlier line left makes notes, which belong to no
     // line here: the last line's notes must stay as they are.
     NoteLog unrelated;
@@ -89,6 +91,7 @@ void Machine::RestoreState(const MachineState& state) {
     }
     m_nStateSerial = state.serial;
     Refill(m_opStack, state.operators);
+    m_notes.RestorePowCommas(state.powCommas);
     Refill(m_valueStack, state.values);
     Refill(m_nameStack, state.names);
     // A line begins with the stacks' marks at their tops (see Evaluate): what
