@@ -275,33 +275,30 @@ private:
     Step Fail(std::string_view detail, std::string_view name, FailText text);
     Step AbortStatement(std::string_view detail);
 
-    // The three stacks. Written by the steps of the loop (loop.cpp), the
-    // operators (operators.cpp), the functions (functions.cpp) and the names
-    // (names.cpp, which also seals them around a call); the operator stack
-    // is emptied by EndStatement (errors.cpp), all three by Reset (loop.cpp), and
-    // state.cpp refills them.
+    // The three stacks: the operators waiting for their group's ")", with
+    // the groups' markers; the values; the names an assignment or a call
+    // waits for. A user function's call seals all three, so that its body
+    // finds them empty and leaves the caller's as they were.
     Stack<OpCode> m_opStack;
     ValueStack m_valueStack;
     NameStack m_nameStack;
-    // The language's tables. Written by names.cpp (Assign, CompoundAssign,
-    // DefineFunction, CallFunction's x), by loop.cpp (Reset, and
-    // RemoveFunctionOfPendingAssignment), by state.cpp; the keywords only by
-    // EnterKeywords (functions.cpp), at construction; the lent table by
-    // EvaluateStatements (loop.cpp) and state.cpp.
+    // The language's tables: the user functions' bodies, the engine's own
+    // variables, the variables a caller lends (read before the engine's
+    // own, never written), and the keywords, fixed at construction.
     NameTable<std::string> m_userFunctions;
     VariableNames m_variables;
     const VariableNames* m_pOuterVariables = nullptr;
     NameTable<OpCode> m_keywords;  // for the listings' order; lookups go by packed key (functions.cpp)
-    // What lines carry to the next one, besides the tables and the stacks.
+    // How the last statement ended, and what lines carry to the next one
+    // besides the tables and the stacks.
     Outcome m_outcome;
     Modes m_modes;  // the output mode, the fixed decimals and the angle unit
 
     // What the loop keeps while it scans a line (line_state.h).
     ScanMemory m_scan;
     ParenDepth m_parens;
-    // The line's notes: written through note_hooks.cpp, by the loop
-    // (loop.cpp) at a line's start and end and around its statements, by
-    // CallFunction (names.cpp) around a body, and by the value stack.
+    // The line's notes, where they are placed, and the pow groups that
+    // have had their first comma.
     NoteLog m_notes;
 
     // The help text, built once.
@@ -311,11 +308,10 @@ private:
     // User-function calls active now, nested in one another.
     int m_nActiveCalls = 0;
     // EvaluateNumber's line: the text of a value that reads back as itself
-    // may be left unwritten, which FormatResult then notes. Written by
-    // EvaluateNumber and FormatResult (numbers.cpp).
+    // may be left unwritten (m_bNumberWillDo), and was (m_bTextSkipped).
     bool m_bNumberWillDo = false;
     bool m_bTextSkipped = false;
-    // The saved state the tables were last copied from or to; state.cpp only.
+    // The serial of the saved state the tables were last copied from or to.
     std::uint64_t m_nStateSerial = 0;
     // The compiled form's recorder, while a line is recorded.
     Recorder* m_pRecorder = nullptr;
