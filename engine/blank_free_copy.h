@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hot_path.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -61,7 +63,7 @@ using VectorChunk = WordChunk<std::size_t>;
 // what it wrote, and sets seen when one of the bytes is ";". Out of line,
 // like CopyChunks: inlined, either one competes with its caller for
 // registers.
-[[gnu::noinline]] inline char* CopyBytes(const char* in, const char* end, char* out, bool& seen) {
+[[MINTOR_OUT_OF_LINE]] inline char* CopyBytes(const char* in, const char* end, char* out, bool& seen) {
     bool semicolon = false;
     for (; in != end; ++in) {
         *out = *in;
@@ -79,7 +81,7 @@ using VectorChunk = WordChunk<std::size_t>;
 // one before it: that one was stored whole, so its overlapping bytes are
 // already where the last chunk puts them again.
 template <typename Chunk>
-[[gnu::noinline]] char* CopyChunks(const char* in, std::size_t count, char* out, bool& semicolons) {
+[[MINTOR_OUT_OF_LINE]] char* CopyChunks(const char* in, std::size_t count, char* out, bool& semicolons) {
     const char* const end = in + count;
     const std::size_t rest = count % Chunk::Size;
     bool semicolonChunk = false;

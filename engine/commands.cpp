@@ -77,7 +77,7 @@ Machine::Step Machine::RunCommand(unsigned char c) {
         case commands::Action::StatusLine: WriteStatusLine(); break;
         case commands::Action::LastResult: break;  // not reached: an operand
     }
-    return EndStatement(m_sResult, Outcome::Succeeded);
+    return EndStatement(m_outcome.Text(), Outcome::Succeeded);
 }
 
 // The keywords never change after construction, so neither does the help.
@@ -97,21 +97,21 @@ void Machine::BuildHelpText() {
 }
 
 void Machine::WriteListing() {
-    m_sResult.clear();
-    AppendVariables(m_sResult, m_variables, m_nFix);
-    if (m_pOuterVariables) AppendVariables(m_sResult, *m_pOuterVariables, m_nFix);
+    std::string& text = m_outcome.NewText();
+    AppendVariables(text, m_variables, m_modes.Fix());
+    if (m_pOuterVariables) AppendVariables(text, *m_pOuterVariables, m_modes.Fix());
     m_userFunctions.ForEach([&](std::string_view name, const std::string& body) {
-        m_sResult.append("[").append(name).append("] = ").append(body).push_back('\n');
+        text.append("[").append(name).append("] = ").append(body).push_back('\n');
     });
 }
 
 void Machine::WriteStatusLine() {
     char buffer[16];
-    char* end = std::to_chars(buffer, std::end(buffer), m_nFix).ptr;
-    const char* angle = m_nAngleMode == op::Deg ? "DEG" : m_nAngleMode == op::Gon ? "GON" : "RAD";
-    const char* mode = m_nOutputMode == op::Bin   ? "BIN"
-                       : m_nOutputMode == op::Hex ? "HEX"
-                       : m_nOutputMode == op::Chr ? "CHR"
+    char* end = std::to_chars(buffer, std::end(buffer), m_modes.Fix()).ptr;
+    const char* angle = m_modes.Angle() == op::Deg ? "DEG" : m_modes.Angle() == op::Gon ? "GON" : "RAD";
+    const char* mode = m_modes.Output() == op::Bin   ? "BIN"
+                       : m_modes.Output() == op::Hex ? "HEX"
+                       : m_modes.Output() == op::Chr ? "CHR"
                                                   : "DEC";
-    m_sResult.assign("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
+    m_outcome.NewText().append("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
 }

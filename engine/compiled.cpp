@@ -32,8 +32,8 @@ namespace {
 constexpr std::size_t MaxSlots = 8192;
 
 // Fewer rows than this for each thread do not pay for starting it: a
-// replayed row costs a few nanoseconds, a thread's start tens of
-// microseconds (hundreds under Wine).
+// thread's start costs as much as replaying thousands of rows, and more
+// under Wine.
 constexpr std::size_t RowsPerThread = 131072;
 
 // The rows' values a line is recorded with, and then checked with: a few

@@ -97,15 +97,11 @@ constexpr auto KeywordSlots = [] {
     return slots;
 }();
 
-// The functions' codes, for ApplyFunction's switch: every keyword's, and
-// the codes a keyword's function takes on the operator stack besides its
-// own. Their order places nothing: the slots are apart whatever it is.
-constexpr OpCode CodesBesideKeywords[] = {op::PowAfterComma};
+// The functions' codes, for ApplyFunction's switch: every keyword's. Their
+// order places nothing: the slots are apart whatever it is.
 constexpr auto FunctionValues = [] {
-    std::array<std::uint32_t, std::size(Keywords) + std::size(CodesBesideKeywords)> values{};
-    std::size_t count = 0;
-    for (const Keyword& keyword : Keywords) values[count++] = static_cast<std::uint32_t>(keyword.code);
-    for (OpCode code : CodesBesideKeywords) values[count++] = static_cast<std::uint32_t>(code);
+    std::array<std::uint32_t, std::size(Keywords)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(Keywords[i].code);
     return values;
 }();
 constexpr std::uint32_t FunctionMultiplier = MultiplierPlacingApart(FunctionValues);
@@ -130,7 +126,6 @@ void Machine::EnterKeywords() {
 
 // The keyword of a function's code, or empty for a code that is none.
 std::string_view Machine::KeywordName(OpCode code) {
-    if (code == op::PowAfterComma) code = op::Pow;
     for (const Keyword& keyword : Keywords) {
         if (keyword.code == code) return keyword.name;
     }
@@ -145,8 +140,8 @@ const OpCode* Machine::FindKeyword(std::uint64_t key) {
 }
 
 // The conversions' roundings are part of every result: value_rules.h.
-double Machine::ToRadians(double x) const { return value_rules::ToRadians(m_nAngleMode, x); }
-double Machine::FromRadians(double r) const { return value_rules::FromRadians(m_nAngleMode, r); }
+double Machine::ToRadians(double x) const { return value_rules::ToRadians(m_modes.Angle(), x); }
+double Machine::FromRadians(double r) const { return value_rules::FromRadians(m_modes.Angle(), r); }
 
 // The transcendental functions are the correctly rounded ones of crmath, so
 // every platform gives the same bits; atan(x) is the two-argument arc
@@ -165,9 +160,9 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Acos): ChangeTopValue([this](double x) { return FromRadians(crmath::Acos(x)); }); return;
         case FunctionSlot(op::Asin): ChangeTopValue([this](double x) { return FromRadians(crmath::Asin(x)); }); return;
         case FunctionSlot(op::Atan): ChangeTopValue([this](double x) { return FromRadians(crmath::Atan(x)); }); return;
-        case FunctionSlot(op::Pow): case FunctionSlot(op::PowAfterComma):
-            m_valueStack.CombineTopTwo([](double base, double exponent) { return crmath::Pow(base, exponent); });
-            m_bOperandPushed = true;
+        case FunctionSlot(op::Pow):
+            m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());  // pow's own entry, just taken
+            CombineTopValues([](double base, double exponent) { return crmath::Pow(base, exponent); });
             return;
         case FunctionSlot(op::Sqr): ChangeTopValue([](double x) { return x * x; }); return;
         case FunctionSlot(op::Cube): ChangeTopValue([](double x) { return (x * x) * x; }); return;
@@ -181,14 +176,14 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return value_rules::CountDownProduct(x); }); return;
         case FunctionSlot(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
-            m_nFix = count < 0 ? -1 : std::min(count, std::int32_t{Evaluator::MaxFix});
+            m_modes.SetFix(count);
             return;
         }
         case FunctionSlot(op::Dec): case FunctionSlot(op::Hex): case FunctionSlot(op::Bin): case FunctionSlot(op::Chr):
-            m_nOutputMode = code;
+            m_modes.SetOutput(code);
             return;
         case FunctionSlot(op::Rad): case FunctionSlot(op::Deg): case FunctionSlot(op::Gon):
-            m_nAngleMode = code;
+            m_modes.SetAngle(code);
             return;
         default:
             return;

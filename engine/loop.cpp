@@ -65,7 +65,7 @@ Machine::Machine() {
 std::string_view Machine::Evaluate(std::string_view expression, const VariableNames* outerVariables) {
     m_notes.Begin();
     m_notes.ScanningLine(expression);
-    m_shape.depth = 0;
+    m_parens.Start();
     if (m_pRecorder) [[unlikely]] EvaluateRecorded(expression, outerVariables);
     else EvaluateStatements<false>(expression, outerVariables, Scope::Line);
     if (!m_valueStack.AtMark() || !m_opStack.AtMark()) [[unlikely]] {
@@ -76,25 +76,21 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
         m_opStack.MarkTop();
     }
     if (m_notes.Touched() && !m_notes.Empty()) [[unlikely]] {
-        if (m_bStatementFailed) m_notes.DropHiddenErrors();
+        if (m_outcome.HasFailed()) m_notes.DropHiddenErrors();
         m_notes.Finish(expression);
     }
     // What only a line that made calls or grew a buffer leaves to undo, so
     // that the next line begins with no calls counted: one flag tested at
     // the end of every line instead of the counters reset at each start.
-    if (m_line.tidyAtEnd) [[unlikely]] {
-        m_line.tidyAtEnd = false;
-        m_line.calls = 0;
-        m_line.callBytes = 0;
-        if (m_line.buffersGrew) ReleaseLargeBuffers();
+    if (m_line.NeedsTidying()) [[unlikely]] {
+        if (m_line.Tidy()) m_working.ReleaseLarge();
     }
-    return m_sResult;
+    return m_outcome.Text();
 }
 
 // Only a buffer that grew can be above the kept size.
-void Machine::ReleaseLargeBuffers() {
-    m_line.buffersGrew = false;
-    for (auto& buffer : m_workingBuffers) {
+void WorkingLines::ReleaseLarge() {
+    for (auto& buffer : m_buffers) {
         if (buffer->capacity() > KeptBufferCapacity) std::string().swap(*buffer);
     }
 }
@@ -115,9 +111,9 @@ void Machine::EvaluateNested(std::string_view expression, const VariableNames* o
 template <bool Recording>
 void Machine::EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope) {
     if (outerVariables) m_pOuterVariables = outerVariables;
-    std::string& buffer = WorkingBuffer(m_nDepth);
+    std::string& buffer = m_working.Next();
     const bool semicolons = PrepareWorkingText(buffer, expression);
-    ++m_nDepth;
+    m_working.Entered();
 
     // Statements before the first ";" (not at the very start) run first;
     // the last one is then the working text from start on.
@@ -134,34 +130,30 @@ void Machine::EvaluateStatements(std::string_view expression, const VariableName
     Statement statement{buffer.data() + start, static_cast<std::ptrdiff_t>(buffer.size() - start), 0};
     m_notes.ScanningAt(&statement.pos);
     m_opStack.Push(op::Stop);
-    m_bLastWasOperand = false;
+    m_scan.BeginStatement();
     Step step = Scan<Recording>(statement.text, statement.length, statement);
     if (step == Step::Next) {
         if constexpr (Recording) m_pRecorder->StatementValue();
         double result = m_valueStack.Count() ? PopValue() : 0.0;
-        m_dLastResult = result;
+        m_outcome.RanToEnd(result);
         FormatResult(result);
-        m_bStatementFailed = false;
     }
     // Each ")" typed took the depth one down, the final one too if the scan
     // got there: below that, some closed no group. Every statement begins
     // at depth 0 (see RunStatementsBefore and CallFunction).
-    int unmatched = -static_cast<int>(step == Step::Next) - m_shape.depth;
+    int unmatched = -static_cast<int>(step == Step::Next) - m_parens.Depth();
     if (unmatched > 0) {
         NoteUnmatchedCloses(statement.pos, unmatched);
     } else if (unmatched < 0 && step == Step::Next) {
         NoteUnclosedGroup(statement.pos);
     }
-    if (scope == Scope::Line && m_line.abortingStatement) {
-        m_line.abortingStatement = false;
-        if (m_line.stacksOverflowed) {
-            m_line.stacksOverflowed = false;
-            m_opStack.Release();
-            m_valueStack.Release();
-            m_nameStack.Release();
-        }
+    if (scope == Scope::Line && m_line.Aborting() && m_line.EndAbort()) {
+        m_opStack.Release();
+        m_valueStack.Release();
+        m_nameStack.Release();
+        m_notes.OperatorsDroppedTo(0);
     }
-    --m_nDepth;
+    m_working.Leave();
 }
 
 // The statements before the last one share the line's stacks; their texts
@@ -178,11 +170,11 @@ std::size_t Machine::RunStatementsBefore(const std::string& buffer) {
         std::size_t end = static_cast<std::size_t>(semicolon - buffer.data());
         const auto statementBase = static_cast<std::ptrdiff_t>(start);
         const std::string_view statement(buffer.data() + start, end - start);
-        const int depth = m_shape.depth;
+        const int depth = m_parens.Depth();
         m_notes.Scanning(nullptr, statementBase, statement, 0);
         EvaluateNested(statement, nullptr, Scope::Line);
-        m_shape.depth = depth;
-        if (m_bStatementFailed) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_sMessage);
+        m_parens.Resume(depth);
+        if (m_outcome.HasFailed()) m_notes.AddAt(NoteKind::HiddenError, statementBase, m_outcome.Message());
         start = end + 1;
     }
 }
@@ -192,7 +184,7 @@ inline bool Machine::PrepareWorkingText(std::string& buffer, std::string_view ex
     const char* before = buffer.data();
     buffer.resize(expression.size() + 1);
     char* out = buffer.data();
-    if (out != before) m_line.tidyAtEnd = m_line.buffersGrew = true;  // moved, so it grew
+    if (out != before) m_line.BufferGrew();  // moved, so it grew
     bool semicolons = false;
     // An empty line's data may be null, which must not be read from.
     if (!expression.empty()) out = blank_free_copy::Copy(expression.data(), expression.size(), out, semicolons);
@@ -201,15 +193,8 @@ inline bool Machine::PrepareWorkingText(std::string& buffer, std::string_view ex
     return semicolons;
 }
 
-// Every depth but a new one has its buffer already.
-inline std::string& Machine::WorkingBuffer(std::size_t depth) {
-    if (depth >= m_workingBuffers.size()) [[unlikely]] AddWorkingBuffers(depth);
-    return *m_workingBuffers[depth];
-}
-
-void Machine::AddWorkingBuffers(std::size_t depth) {
-    while (m_workingBuffers.size() <= depth) m_workingBuffers.push_back(std::make_unique<std::string>());
-}
+// Every level but a new one has its buffer already.
+void WorkingLines::Add() { m_buffers.push_back(std::make_unique<std::string>()); }
 
 // The scan position is left on the literal's last character; after a unary
 // minus the literal's group is closed there, which applies the minus at once.
@@ -261,7 +246,10 @@ inline Machine::Step Machine::HandleEquals(Statement& statement) {
         if (m_opStack.TopOr(op::Stop) != op::Fix) m_opStack.Push('=');
         return Step::Next;
     }
-    if (m_opStack.Count()) m_opStack.Pop();
+    if (m_opStack.Count()) {
+        m_opStack.Pop();
+        m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
+    }
     if (combined == op::Define) {
         std::string_view name = PopName();
         const auto restLength = static_cast<std::size_t>(statement.length - statement.pos - 1);
@@ -278,20 +266,20 @@ template <bool Recording>
 inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
     switch (ActionOfByte[c]) {
         case ByteAction::Quote:
-            if (m_bLastWasOperand) {
+            if (m_scan.LastWasOperand()) {
                 NoteDroppedOperand(statement.pos, std::string_view(statement.text + statement.pos, 2));
             }
             ++statement.pos;
             PushValue(static_cast<double>(static_cast<signed char>(statement.text[statement.pos])));
             return Step::Next;
         case ByteAction::LastResult:
-            if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, "@");
+            if (m_scan.LastWasOperand()) NoteDroppedOperand(statement.pos, "@");
             if constexpr (Recording) m_pRecorder->LoadLastResult();
-            PushValue(m_dLastResult);
+            PushValue(m_outcome.LastResult());
             return Step::Next;
         case ByteAction::Open:  // only after an operand: see Scan
             NoteDroppedOperand(statement.pos, "(");
-            ++m_shape.depth;
+            m_parens.Open();
             OpenGroup<Recording>();
             return Step::Next;
         case ByteAction::Comma:
@@ -317,8 +305,8 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
 // applies, the operator would be popped again at once, so it is not pushed.
 inline void Machine::StepOperator(Statement& statement, unsigned char c) {
     const operators::ByteCodes& codes = operators::CodesOf(static_cast<char>(c));
-    const bool infix = m_bLastWasOperand;
-    m_bLastWasOperand = false;
+    const bool infix = m_scan.LastWasOperand();
+    m_scan.StepEnded(false);
     if (codes.lowAfterOperand[infix] && statement.pos >= 1 &&
         operators::OneCharacterTraits(m_opStack.TopOr(op::Stop)).binding == operators::Binding::Product) {
         RereadAsClose(statement, statement.pos - 1);
@@ -328,14 +316,18 @@ inline void Machine::StepOperator(Statement& statement, unsigned char c) {
 }
 
 // A number's whole step: it pushes an operand, so of what follows a step
-// only dropping a function for a pending assignment can apply. "Number,
-// operator" is the commonest pair: the operator's step follows at once,
-// unless it is the one due to check the stack heights or its value check
-// would fail, which the loop's own step then does.
-inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
+// only dropping a function for a pending assignment can apply.
+inline void Machine::StepNumber(Statement& statement) {
     ScanNumber(statement);
     RemoveFunctionOfPendingAssignment();
-    m_bLastWasOperand = true;
+    m_scan.StepEnded(true);
+}
+
+// "Number, operator" is the commonest pair, so after a number the loop
+// takes an operator's step at once, without going round: unless it is the
+// step due to check the stack heights or its value check would fail, which
+// the loop's next round then does.
+inline void Machine::StepOperatorAfterNumber(Statement& statement, unsigned& stepsToCheck) {
     if (statement.pos + 1 >= statement.length || stepsToCheck <= 1) return;
     auto next = static_cast<unsigned char>(statement.text[statement.pos + 1]);
     if (ActionOfByte[next] == ByteAction::Operator && m_valueStack.TopPasses()) {
@@ -366,8 +358,8 @@ inline void Machine::StepNumber(Statement& statement, unsigned& stepsToCheck) {
 // The text and its length come by value rather than as a copy of
 // statement: its caller has just written them, in two 8-byte stores, and
 // the compiler copied the two with one 16-byte load, which cannot take its
-// value from two stores in flight and waits for both to reach the cache
-// (about 6 ns a line in the 64-bit module, a fifth of the line "0").
+// value from two stores in flight and waits for both to reach the cache, a
+// stall at the start of every statement.
 template <bool Recording>
 inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement& statement) {
     // One character can push only a few entries, and a reduction no more
@@ -383,7 +375,7 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
         if (--stepsToCheck == 0) {
             stepsToCheck = StepsBetweenChecks;
             if (StacksTooHigh()) {
-                m_line.stacksOverflowed = true;
+                m_line.StacksOverflowed();
                 return AbortStatement("stack");
             }
             m_opStack.KeepReserve();
@@ -396,31 +388,31 @@ inline Machine::Step Machine::Scan(char* text, std::ptrdiff_t length, Statement&
         auto c = static_cast<unsigned char>(hot.text[hot.pos]);
         ByteAction action = ActionOfByte[c];
         if (action == ByteAction::Digit) {
-            StepNumber(hot, stepsToCheck);
+            StepNumber(hot);
+            StepOperatorAfterNumber(hot, stepsToCheck);
         } else if (action == ByteAction::Operator) {
             StepOperator(hot, c);
         } else {
-            m_bOperandPushed = false;
+            m_scan.BeginStep();
             statement.pos = hot.pos;
             if (action == ByteAction::Close) {
                 // Common: each product closed early and each negated literal
                 // reads one too. A reduction may take notes at the scan
                 // position, but moves it nowhere.
-                --m_shape.depth;
+                m_parens.Close();
                 if (ReduceGroup<Recording>() == Step::End) return Step::End;
-            } else if (action == ByteAction::Open && !m_bLastWasOperand) {
+            } else if (action == ByteAction::Open && !m_scan.LastWasOperand()) {
                 // No operand dropped, so no note. A "Stop" pushed is neither
                 // a pending assignment nor an operator of the precedence
                 // rule: nothing of what follows a step can apply.
-                ++m_shape.depth;
+                m_parens.Open();
                 if (OpenGroup<Recording>()) continue;
             } else {
                 if (Dispatch<Recording>(statement, c) == Step::End) return Step::End;
                 hot.pos = statement.pos;
             }
             RemoveFunctionOfPendingAssignment();
-            m_bLastWasOperand = m_bOperandPushed;
-            if (!m_bOperandPushed) ApplyPrecedence(hot);
+            if (!m_scan.EndStep()) ApplyPrecedence(hot);
         }
     }
     return Step::Next;
@@ -449,11 +441,11 @@ std::string_view Machine::Reset() {
     m_variables.Clear();
     m_userFunctions.Clear();
     m_opStack.Clear();
+    m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
     m_valueStack.Clear();
     m_nameStack.Clear();
     m_variables.Set("pi") = 3.141592653589793;
     m_variables.Set("e") = 2.718281828459045;
-    m_nOutputMode = op::Dec;
-    m_nAngleMode = op::Rad;
+    m_modes.Reset();
     return "Reset";
 }

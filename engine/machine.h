@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "evaluator.h"
+#include "hot_path.h"
 #include "integer_rule.h"
+#include "line_state.h"
+#include "modes.h"
 #include "name_table.h"
 #include "note_log.h"
 #include "opcode.h"
+#include "outcome.h"
 #include "operator_table.h"
 #include "recorder.h"
 #include "value_rules.h"
@@ -40,17 +44,17 @@ public:
     // What the API promises, done here (see evaluator.h). Kept a function
     // of its own, as the interface's one call: the instruction counts
     // (bench/count-instructions.sh) are taken inside it.
-    [[gnu::noinline]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
+    [[MINTOR_OUT_OF_LINE]] std::string_view Evaluate(std::string_view expression, const VariableNames* outerVariables);
     // Evaluator::EvaluateNumber (numbers.cpp).
     bool EvaluateNumber(std::string_view expression, const VariableNames* outerVariables, double& number,
                         std::string_view& text);
-    bool LastLineFailed() const { return m_bStatementFailed; }
-    double LastResult() const { return m_dLastResult; }
+    bool LastLineFailed() const { return m_outcome.HasFailed(); }
+    double LastResult() const { return m_outcome.LastResult(); }
     std::span<const Note> Notes() const { return m_notes.Notes(); }
     std::size_t NotesNotKept() const { return m_notes.NotKept(); }
     // Off: no notes are recorded; results are the same either way.
     void KeepNotes(bool keep) { m_notes.Keep(keep); }
-    const std::string& Message() const { return m_sMessage; }
+    const std::string& Message() const { return m_outcome.Message(); }
     std::string_view Reset();
     void SaveState(MachineState& state);
     void RestoreState(const MachineState& state);
@@ -58,9 +62,17 @@ public:
     // While set, the machine tells the recorder of every value operation
     // before it performs it (recorder.h); null for every other line.
     void RecordTo(Recorder* recorder) { m_pRecorder = recorder; }
+    // What the recorder reads as it is told: the state the operation it is
+    // told of starts from.
+    const Modes& CurrentModes() const { return m_modes; }
+    const Outcome& CurrentOutcome() const { return m_outcome; }
+    const ValueStack& Values() const { return m_valueStack; }
+    const VariableNames& Variables() const { return m_variables; }
+    const VariableNames* OuterVariables() const { return m_pOuterVariables; }
+    // The name an assignment or a call is pending for.
+    std::string_view PendingName() const { return PeekName(); }
 
 private:
-    friend class Recorder;
     // The statement being scanned: its working line, a private copy with the
     // blanks removed and ")" appended. Each step leaves pos on the last
     // character it used, and the loop moves on by one.
@@ -85,9 +97,9 @@ private:
     // notes' count of parentheses counts one more for it.
     void RereadAsClose(Statement& statement, std::ptrdiff_t at) {
         statement.RereadAsClose(at);
-        ++m_shape.depth;
+        m_parens.Open();
     }
-    enum class Step { Next, End };  // End: the statement is over and m_sResult holds its text
+    enum class Step { Next, End };  // End: the statement is over and m_outcome holds its text
     // Whether a statement is a user function's body, whose aborted
     // statement goes on ending through the caller, or the line's own.
     enum class Scope { Line, Body };
@@ -101,31 +113,25 @@ private:
     void EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope);
     // EvaluateStatements for a nested text (a statement before ";", a body),
     // recorded when the line is.
-    [[gnu::noinline]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
-    [[gnu::noinline, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
+    [[MINTOR_OUT_OF_LINE]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
+    [[MINTOR_OUT_OF_LINE, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
-    [[gnu::noinline]] void ReleaseLargeBuffers();
-    [[gnu::noinline]] std::size_t RunStatementsBefore(const std::string& buffer);
-    // Forced inline into EvaluateStatements, its one caller, as the Linux
-    // build does anyway: the MinGW builds kept it a call, with a frame of
-    // its own to save and restore on every statement.
+    [[MINTOR_OUT_OF_LINE]] std::size_t RunStatementsBefore(const std::string& buffer);
+    // The per-character pass and its steps, all part of EvaluateStatements
+    // (hot_path.h); each of the loop's two builds has its own copy.
     template <bool Recording>
-    [[gnu::always_inline]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
+    [[MINTOR_INLINE_STEP]] Step Scan(char* text, std::ptrdiff_t length, Statement& statement);
     template <bool Recording>
-    [[gnu::always_inline]] Step Dispatch(Statement& statement, unsigned char c);
-    // Forced inline: each of the loop's two builds has a call of it, where
-    // the one loop there was had its only call.
-    [[gnu::always_inline]] void StepOperator(Statement& statement, unsigned char c);
-    [[gnu::always_inline]] void StepNumber(Statement& statement, unsigned& stepsToCheck);
+    [[MINTOR_INLINE_STEP]] Step Dispatch(Statement& statement, unsigned char c);
+    [[MINTOR_INLINE_STEP]] void StepOperator(Statement& statement, unsigned char c);
+    [[MINTOR_INLINE_STEP]] void StepNumber(Statement& statement);
+    [[MINTOR_INLINE_STEP]] void StepOperatorAfterNumber(Statement& statement, unsigned& stepsToCheck);
     void RemoveFunctionOfPendingAssignment();
-    std::string& WorkingBuffer(std::size_t depth);
-    [[gnu::noinline]] void AddWorkingBuffers(std::size_t depth);
     bool StacksTooHigh() const;
 
     void ScanNumber(Statement& statement);
-    // Forced inline: the MinGW builds otherwise call it from Scan after every
-    // step that ends in no operand, about 5% of the help line in the module.
-    [[gnu::always_inline]] void ApplyPrecedence(Statement& statement);
+    // Asked after every step that ends in no operand.
+    [[MINTOR_INLINE_STEP]] void ApplyPrecedence(Statement& statement);
 
     // operators (operators.cpp)
     template <bool Recording>
@@ -135,23 +141,22 @@ private:
     // Out of line: ApplyOperator takes the unary minus itself, so the
     // commonest operators save no registers for these.
     template <bool Recording>
-    [[gnu::noinline]] Step ApplyUnchained(OpCode code);
+    [[MINTOR_OUT_OF_LINE]] Step ApplyUnchained(OpCode code);
     template <bool Recording>
-    [[gnu::always_inline]] void ApplyChained(operators::Traits traits, OpCode below);
+    [[MINTOR_INLINE_STEP]] void ApplyChained(operators::Traits traits, OpCode below);
     // The loop's own steps, each inlined into both builds of the loop.
     template <bool Recording>
-    [[gnu::always_inline]] bool OpenGroup();
+    [[MINTOR_INLINE_STEP]] bool OpenGroup();
     template <bool Recording>
-    [[gnu::always_inline]] Step HandleEquals(Statement& statement);
-    [[gnu::always_inline]] void PushValue(double value) {
+    [[MINTOR_INLINE_STEP]] Step HandleEquals(Statement& statement);
+    [[MINTOR_INLINE_STEP]] void PushValue(double value) {
         m_valueStack.Push(value);
-        m_bOperandPushed = true;
+        m_scan.Pushed();
     }
-    [[gnu::always_inline]] double PopValue() { return m_valueStack.Pop(); }
+    [[MINTOR_INLINE_STEP]] double PopValue() { return m_valueStack.Pop(); }
     // A literal's value, by the loop's own step (see StackReserve), which
-    // sets m_bLastWasOperand itself: only Dispatch's steps tell through
-    // m_bOperandPushed.
-    [[gnu::always_inline]] void PushLiteralValue(double value, bool ordinary) {
+    // tells the scan's memory itself (StepEnded).
+    [[MINTOR_INLINE_STEP]] void PushLiteralValue(double value, bool ordinary) {
         if (ordinary) m_valueStack.PushOrdinaryIntoReserve(value);
         else m_valueStack.PushIntoReserve(value);
     }
@@ -163,14 +168,21 @@ private:
     // start-up choice it is small enough to be inlined into Scan, which then
     // no longer fits into EvaluateStatements, and every line pays for that.
     template <bool Recording>
-    [[gnu::noinline]] void ApplyFunction(OpCode code);
+    [[MINTOR_OUT_OF_LINE]] void ApplyFunction(OpCode code);
     // A function of one value: PushValue(change(PopValue())), in place.
     // The flag is set first, so that the value stack's call, when there is
     // one, is the last thing done.
     template <typename Change>
     void ChangeTopValue(Change change) {
-        m_bOperandPushed = true;
+        m_scan.Pushed();
         m_valueStack.ChangeTop(change);
+    }
+    // A function of two values: PushValue(combine(a, b)) after b and a are
+    // popped, in place; the flag first, as above.
+    template <typename Combine>
+    [[MINTOR_INLINE_STEP]] void CombineTopValues(Combine&& combine) {
+        m_scan.Pushed();
+        m_valueStack.CombineTopTwo(combine);
     }
     double ToRadians(double x) const;
     double FromRadians(double r) const;
@@ -179,26 +191,28 @@ private:
     static double ParseNumber(std::string_view literal);
     // The test for a text that may stay unwritten comes first, so that a
     // line whose number will do does not pay for the writer's frame.
-    [[gnu::always_inline]] void FormatResult(double value) {
-        m_sResult.clear();
-        if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) return;
+    [[MINTOR_INLINE_STEP]] void FormatResult(double value) {
+        if (m_bNumberWillDo && MayLeaveTextUnwritten(value)) {
+            m_outcome.NewText();
+            return;
+        }
         WriteResult(value);
     }
-    [[gnu::noinline]] void WriteResult(double value);
+    [[MINTOR_OUT_OF_LINE]] void WriteResult(double value);
     bool MayLeaveTextUnwritten(double value);
 
     // names, variables and user functions (names.cpp)
     template <bool Recording>
-    [[gnu::noinline]] Step HandleName(Statement& statement);
+    [[MINTOR_OUT_OF_LINE]] Step HandleName(Statement& statement);
     // Out of line, so that a keyword's step saves no registers for it.
     template <bool Recording>
-    [[gnu::noinline]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
+    [[MINTOR_OUT_OF_LINE]] Step HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword);
     Step PushName(std::string_view name);
     // The name an empty name stack gives.
     static constexpr std::string_view EmptyName = "+ERR+";
-    [[gnu::always_inline]] std::string_view PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
+    [[MINTOR_INLINE_STEP]] std::string_view PopName() { return m_nameStack.Count() ? m_nameStack.Pop() : EmptyName; }
     std::string_view PeekName() const { return m_nameStack.Count() ? m_nameStack.Top() : EmptyName; }
-    [[gnu::always_inline]] void Assign(double value) {
+    [[MINTOR_INLINE_STEP]] void Assign(double value) {
         m_variables.Set(PopName()) = value;
         PushValue(value);
     }
@@ -208,7 +222,7 @@ private:
     Step CallFunction(std::string_view name, double argument);
 
     // commands (commands.cpp)
-    [[gnu::noinline]] Step RunCommand(unsigned char c);
+    [[MINTOR_OUT_OF_LINE]] Step RunCommand(unsigned char c);
     void BuildHelpText();
     void WriteListing();
     void WriteStatusLine();
@@ -220,22 +234,23 @@ private:
         int commas;             // in its group so far
     };
     bool InnermostOpen(std::ptrdiff_t until, OpenParen& open);
-    [[gnu::noinline]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
-    [[gnu::noinline]] void NoteComma(const Statement& statement);
+    [[MINTOR_OUT_OF_LINE]] void NoteUnmatchedCloses(std::ptrdiff_t until, int count);
+    [[MINTOR_OUT_OF_LINE]] void NoteComma(const Statement& statement);
     // Out of line, so that pow's comma saves no registers for it.
-    [[gnu::noinline]] void NoteAnyComma(const Statement& statement);
-    OpCode* GroupFunction();
-    [[gnu::noinline]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
-    [[gnu::noinline]] void PlaceCallNotes();
+    [[MINTOR_OUT_OF_LINE]] void NoteAnyComma(const Statement& statement);
+    static constexpr std::size_t NoGroupFunction = ~std::size_t{0};
+    std::size_t GroupFunction() const;
+    [[MINTOR_OUT_OF_LINE]] void NoteDroppedOperand(std::ptrdiff_t at, std::string_view next);
+    [[MINTOR_OUT_OF_LINE]] void PlaceCallNotes();
     static std::string_view KeywordName(OpCode code);
     // The operator stack's mark is the height it had when the line began.
-    [[gnu::noinline]] void NoteLeftOvers(std::size_t lineLength);
-    [[gnu::noinline]] void NoteUnclosedGroup(std::ptrdiff_t until);
+    [[MINTOR_OUT_OF_LINE]] void NoteLeftOvers(std::size_t lineLength);
+    [[MINTOR_OUT_OF_LINE]] void NoteUnclosedGroup(std::ptrdiff_t until);
     OpCode PendingOperatorAbove(std::size_t height) const;
     static constexpr double SignedLimit = integer_rule::SignedLimit;
     static constexpr double BitsLimit = integer_rule::BitsLimit;
     std::int32_t NotedInteger(double value, double limit);
-    [[gnu::noinline]] std::int32_t WrappedInteger(double value);
+    [[MINTOR_OUT_OF_LINE]] std::int32_t WrappedInteger(double value);
     // NotedInteger below BitsLimit, as result_text::Append takes it.
     static std::int32_t NotedBitsInteger(double value, void* machine) {
         return static_cast<Machine*>(machine)->NotedInteger(value, BitsLimit);
@@ -248,103 +263,56 @@ private:
     bool ValueIsMissing();
     // Every early end of a statement: the operator stack emptied, the text
     // and the failed flag set.
-    enum class Outcome { Succeeded, Failed };
-    [[gnu::always_inline]] Step EndStatement(std::string_view text, Outcome outcome) {
+    [[MINTOR_INLINE_STEP]] Step EndStatement(std::string_view text, Outcome::Ending ending) {
         m_opStack.Clear();
-        if (text.data() != m_sResult.data()) m_sResult.assign(text);
-        m_bStatementFailed = outcome == Outcome::Failed;
+        m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
+        m_outcome.End(text, ending);
         return Step::End;
     }
     // After a failed CheckValue or an aborted call: the message is the text.
-    Step EndWithMessage() { return EndStatement(m_sMessage, Outcome::Failed); }
+    Step EndWithMessage() { return EndStatement(m_outcome.Message(), Outcome::Failed); }
     // What a failed statement answers: "0" or its message.
     enum class FailText { Zero, Message };
     Step Fail(std::string_view detail, std::string_view name, FailText text);
     Step AbortStatement(std::string_view detail);
 
-    // The three stacks. Written by the steps of the loop (loop.cpp), the
-    // operators (operators.cpp), the functions (functions.cpp) and the names
-    // (names.cpp, which also seals them around a call); the operator stack
-    // is emptied by EndStatement (errors.cpp), all three by Reset (loop.cpp), and
-    // state.cpp refills them.
+    // The three stacks: the operators waiting for their group's ")", with
+    // the groups' markers; the values; the names an assignment or a call
+    // waits for. A user function's call seals all three, so that its body
+    // finds them empty and leaves the caller's as they were.
     Stack<OpCode> m_opStack;
     ValueStack m_valueStack;
     NameStack m_nameStack;
-    // The language's tables. Written by names.cpp (Assign, CompoundAssign,
-    // DefineFunction, CallFunction's x), by loop.cpp (Reset, and
-    // RemoveFunctionOfPendingAssignment), by state.cpp; the keywords only by
-    // EnterKeywords (functions.cpp), at construction; the lent table by
-    // EvaluateStatements (loop.cpp) and state.cpp.
+    // The language's tables: the user functions' bodies, the engine's own
+    // variables, the variables a caller lends (read before the engine's
+    // own, never written), and the keywords, fixed at construction.
     NameTable<std::string> m_userFunctions;
     VariableNames m_variables;
     const VariableNames* m_pOuterVariables = nullptr;
     NameTable<OpCode> m_keywords;  // for the listings' order; lookups go by packed key (functions.cpp)
-    // What lines carry to the next one. The message: Fail and ValueIsMissing
-    // (errors.cpp), state.cpp. The fixed decimals and the modes:
-    // ApplyFunction (functions.cpp), Reset (loop.cpp, the modes only),
-    // state.cpp. The last result: EvaluateStatements (loop.cpp), state.cpp.
-    std::string m_sMessage;
-    std::int32_t m_nFix = -1;
-    double m_dLastResult = 0.0;
-    std::int32_t m_nOutputMode = op::Dec;
-    std::int32_t m_nAngleMode = op::Rad;
+    // How the last statement ended, and what lines carry to the next one
+    // besides the tables and the stacks.
+    Outcome m_outcome;
+    Modes m_modes;  // the output mode, the fixed decimals and the angle unit
 
-    // The scan's memory of the step just taken and the one before, within
-    // one statement. Written by the loop's steps (loop.cpp), PushValue and
-    // ApplyChained (reduction.h).
-    bool m_bOperandPushed = false;   // this character put a value on the stack
-    bool m_bLastWasOperand = false;  // the character before it did
-
-    // The parentheses typed in the statements being scanned, counted for
-    // the notes, across the user-function bodies a statement calls. Where
-    // they are is asked of the statement's text only when a note may need it.
-    // Written by the loop (loop.cpp: Evaluate, Dispatch, RereadAsClose,
-    // RunStatementsBefore) and CallFunction (names.cpp).
-    struct Shape {
-        int depth = 0;
-    } m_shape;
-    // The line's notes: written through note_hooks.cpp, by the loop
-    // (loop.cpp) at a line's start and end and around its statements, by
-    // CallFunction (names.cpp) around a body, and by the value stack.
+    // What the loop keeps while it scans a line (line_state.h).
+    ScanMemory m_scan;
+    ParenDepth m_parens;
+    // The line's notes, where they are placed, and the pow groups that
+    // have had their first comma.
     NoteLog m_notes;
 
-    // Beyond the language's own state: the text handed back, the working
-    // lines of the nested evaluations, and the bounds' counters. The result
-    // text: EndStatement (errors.cpp) for every early end, FormatResult
-    // (numbers.cpp) for a statement's value, and the texts the commands
-    // (commands.cpp) and DefineFunction (names.cpp) build in it before they
-    // end the statement through EndStatement. The help: BuildHelpText
-    // (commands.cpp), at construction. The buffers and the depth: loop.cpp.
-    // The active calls: CallFunction (names.cpp).
-    std::string m_sResult;
+    // The help text, built once.
     std::string m_sHelp;
-    std::vector<std::unique_ptr<std::string>> m_workingBuffers;
-    std::size_t m_nDepth = 0;
+    WorkingLines m_working;
+    LineState m_line;
+    // User-function calls active now, nested in one another.
     int m_nActiveCalls = 0;
-
-    // What one line, with all its statements and calls, has done so far.
-    // Written by loop.cpp (Evaluate tidies it, EvaluateStatements ends an abort,
-    // PrepareWorkingText and Scan), names.cpp (CallFunction's counters, PushName)
-    // and AbortStatement (errors.cpp).
-    struct LineState {
-        int calls = 0;                   // user-function calls
-        std::size_t callBytes = 0;       // body bytes those calls scanned
-        bool abortingStatement = false;  // a bound ended the statement, through every call it is in
-        bool stacksOverflowed = false;   // the stacks' storage goes back at the statement's end
-        bool tidyAtEnd = false;          // a call was made or a buffer grew: see the end of Evaluate
-        bool buffersGrew = false;        // a working line's buffer grew, so one may be too large to keep
-    } m_line;
-    // Whether the last statement ended in an error (the line's last one, for
-    // the caller, once the line is over): written by EndStatement
-    // (errors.cpp) for an early end, by EvaluateStatements (loop.cpp) for a
-    // statement that ran to its end, and by state.cpp.
-    bool m_bStatementFailed = false;
     // EvaluateNumber's line: the text of a value that reads back as itself
-    // may be left unwritten, which FormatResult then notes. Written by
-    // EvaluateNumber and FormatResult (numbers.cpp).
+    // may be left unwritten (m_bNumberWillDo), and was (m_bTextSkipped).
     bool m_bNumberWillDo = false;
     bool m_bTextSkipped = false;
-    // The saved state the tables were last copied from or to; state.cpp only.
+    // The serial of the saved state the tables were last copied from or to.
     std::uint64_t m_nStateSerial = 0;
     // The compiled form's recorder, while a line is recorded.
     Recorder* m_pRecorder = nullptr;

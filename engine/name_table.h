@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hot_path.h"
+
 inline std::uint32_t HashName(std::string_view name) {
     std::uint32_t hash = 0;
     for (char c : name) hash = hash * 33u + static_cast<unsigned char>(c);
@@ -28,18 +30,18 @@ public:
 
     // Forced inline: the loop's two builds each look names up, where the
     // one loop there was had the only lookup of a variable.
-    [[gnu::always_inline]] V* Find(std::string_view name) {
+    [[MINTOR_INLINE_STEP]] V* Find(std::string_view name) {
         std::size_t slot = m_nCount ? Locate(name, HashName(name)) : NotFound;
         return slot == NotFound ? nullptr : &EntryOf(m_index[slot]).value;
     }
-    [[gnu::always_inline]] const V* Find(std::string_view name) const {
+    [[MINTOR_INLINE_STEP]] const V* Find(std::string_view name) const {
         std::size_t slot = m_nCount ? Locate(name, HashName(name)) : NotFound;
         return slot == NotFound ? nullptr : &EntryOf(m_index[slot]).value;
     }
 
     // The entry's value; an absent name is entered first with a zero value.
     // The reference stays valid until the table next changes.
-    [[gnu::always_inline]] V& Set(std::string_view name) {
+    [[MINTOR_INLINE_STEP]] V& Set(std::string_view name) {
         ++m_nChanges;
         std::uint32_t hash = HashName(name);
         std::size_t slot = m_nCount ? Locate(name, hash) : NotFound;
@@ -116,7 +118,7 @@ private:
         return true;
     }
 
-    [[gnu::always_inline]] std::size_t Locate(std::string_view name, std::uint32_t hash) const {
+    [[MINTOR_INLINE_STEP]] std::size_t Locate(std::string_view name, std::uint32_t hash) const {
         for (std::size_t slot = hash & Mask(); m_index[slot].used; slot = (slot + 1) & Mask()) {
             if (m_index[slot].hash == hash && SameName(EntryOf(m_index[slot]).name, name)) return slot;
         }

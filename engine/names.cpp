@@ -34,7 +34,7 @@ Machine::Step Machine::HandleName(Statement& statement) {
     const name_scan::Head head = left >= 7 ? name_scan::ReadHead(start) : name_scan::ReadShortHead(start);
     const OpCode* keyword = FindKeyword(head.key);
     // No call on this way, so that it saves no registers.
-    if (keyword && !m_bLastWasOperand && m_opStack.PushTwoInPlace(op::Stop, *keyword)) [[likely]] {
+    if (keyword && !m_scan.LastWasOperand() && m_opStack.PushTwoInPlace(op::Stop, *keyword)) [[likely]] {
         statement.pos += head.length - 1;
         return Step::Next;
     }
@@ -52,7 +52,7 @@ Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, co
     }
     std::string_view name(statement.text + statement.pos, static_cast<std::size_t>(end - statement.pos));
     if (name.empty()) return Fail("var ", name, FailText::Zero);
-    if (m_bLastWasOperand) NoteDroppedOperand(statement.pos, name);
+    if (m_scan.LastWasOperand()) NoteDroppedOperand(statement.pos, name);
     statement.pos = end - 1;
 
     if (keyword) {
@@ -81,7 +81,7 @@ Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, co
 Machine::Step Machine::PushName(std::string_view name) {
     m_nameStack.Push(name);
     if (m_nameStack.Bytes() <= Evaluator::MaxNameStackBytes) return Step::Next;
-    m_line.stacksOverflowed = true;
+    m_line.StacksOverflowed();
     return AbortStatement("stack");
 }
 
@@ -106,8 +106,8 @@ Machine::Step Machine::DefineFunction(std::string_view name, std::string_view re
     if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, FailText::Message);
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);
-    m_sResult.assign(name).append(" := ").append(body);
-    return EndStatement(m_sResult, Outcome::Succeeded);
+    m_outcome.NewText().append(name).append(" := ").append(body);
+    return EndStatement(m_outcome.Text(), Outcome::Succeeded);
 }
 
 // Evaluates the body with x bound to the argument and pushes the value, the
@@ -118,14 +118,11 @@ template <bool Recording>
 Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     const std::string* body = m_userFunctions.Find(name);
     std::size_t bodyBytes = body ? body->size() : 0;
-    if (m_nActiveCalls >= Evaluator::MaxActiveCalls || m_line.calls >= Evaluator::MaxCallsPerLine ||
-        bodyBytes > Evaluator::MaxCallBytesPerLine - m_line.callBytes) {
+    if (m_nActiveCalls >= Evaluator::MaxActiveCalls || !m_line.CallAllowed(bodyBytes)) {
         return AbortStatement("recursion");
     }
     ++m_nActiveCalls;
-    ++m_line.calls;
-    m_line.callBytes += bodyBytes;
-    m_line.tidyAtEnd = true;
+    m_line.CountCall(bodyBytes);
 
     const double* outerX = m_variables.Find(Parameter);
     bool hadX = outerX != nullptr;
@@ -137,18 +134,19 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     // scanning after the call, at the depth of parentheses it had.
     const NoteLog::Where scanned = m_notes.Scanned();
     m_notes.EnterCall(name, m_notes.InLine(scanned.pos ? *scanned.pos : 0));
-    const int depth = m_shape.depth;
-    m_shape.depth = 0;  // the body's statements begin at 0, as every statement does
+    const int depth = m_parens.Depth();
+    m_parens.Start();  // the body's statements begin at 0, as every statement does
     StackSeal ops = m_opStack.Seal();
     ValueStack::Seal values = m_valueStack.SealOff();
     StackSeal names = m_nameStack.Seal();
     EvaluateNested(body ? std::string_view(*body) : std::string_view(), m_pOuterVariables, Scope::Body);
     m_notes.Rescan(scanned);
-    if (m_bStatementFailed && !m_line.abortingStatement) m_notes.Add(NoteKind::HiddenError, m_sMessage);
+    if (m_outcome.HasFailed() && !m_line.Aborting()) m_notes.Add(NoteKind::HiddenError, m_outcome.Message());
     if (m_notes.LeaveCall()) PlaceCallNotes();
-    m_shape.depth = depth;
-    const double value = ReadDecimal(m_sResult);
+    m_parens.Resume(depth);
+    const double value = ReadDecimal(m_outcome.Text());
     m_opStack.Unseal(ops);
+    m_notes.OperatorsDroppedTo(m_opStack.HeightInBytes());
     m_valueStack.Unseal(values);
     m_nameStack.Unseal(names);
 
@@ -157,7 +155,7 @@ Machine::Step Machine::CallFunction(std::string_view name, double argument) {
     --m_nActiveCalls;
     // The body's statement has ended already; the caller's ends now, with
     // the bound's message.
-    if (m_line.abortingStatement) return EndWithMessage();
+    if (m_line.Aborting()) return EndWithMessage();
     if constexpr (Recording) m_pRecorder->CallEnds();
     PushValue(value);
     return Step::Next;

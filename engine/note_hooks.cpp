@@ -62,49 +62,52 @@ void Machine::NoteUnmatchedCloses(std::ptrdiff_t until, int count) {
     }
 }
 
-// The function whose group the scan is in, on the operator stack: the entry
-// under the group's marker, when it is a function's; null otherwise. The
-// operators pending in the group lie above the marker; a long run of them
-// is not searched.
-OpCode* Machine::GroupFunction() {
+// The height on the operator stack of the function whose group the scan is
+// in: the entry under the group's marker, when it is a function's;
+// NoGroupFunction otherwise. The operators pending in the group lie above
+// the marker; a long run of them is not searched.
+std::size_t Machine::GroupFunction() const {
     constexpr std::size_t Searched = 16;
     std::size_t floor = m_opStack.FloorHeight();
     std::size_t height = m_opStack.Height();
     for (std::size_t steps = 0; height > floor && steps < Searched; --height, ++steps) {
         if (m_opStack.At(height - 1) != op::Stop) continue;
-        return height - 1 == floor ? nullptr : &m_opStack.At(height - 2);
+        return height - 1 == floor ? NoGroupFunction : height - 2;
     }
-    return nullptr;
+    return NoGroupFunction;
 }
 
 // A comma in the group of a function that takes fewer arguments: the
 // function takes its arguments from the end, so the first ones stay on the
-// stack. A note at each comma that begins an extra argument; "pow" is told
-// its first comma by a code of its own, which applies the same.
+// stack. A note at each comma that begins an extra argument; "pow"'s first
+// comma is kept in the notes' log instead (PowComma).
 void Machine::NoteComma(const Statement& statement) {
     // The commonest comma, pow's first right after its first argument: the
     // group's marker on top with pow under it, as GroupFunction would find.
     const std::size_t height = m_opStack.Height();
-    if (m_opStack.Count() >= 2 && m_opStack.At(height - 1) == op::Stop && m_opStack.At(height - 2) == op::Pow) {
-        m_opStack.At(height - 2) = op::PowAfterComma;
+    const std::size_t powPlace = m_opStack.HeightInBytes() - 2 * sizeof(OpCode);
+    if (m_opStack.Count() >= 2 && m_opStack.At(height - 1) == op::Stop && m_opStack.At(height - 2) == op::Pow &&
+        !m_notes.InnermostPowHadComma(powPlace)) {
+        m_notes.InnermostPowComma(powPlace);
         return;
     }
     NoteAnyComma(statement);
 }
 
 void Machine::NoteAnyComma(const Statement& statement) {
-    OpCode* function = GroupFunction();
-    if (!function) return;
-    if (*function == op::Pow) {
-        *function = op::PowAfterComma;
+    const std::size_t at = GroupFunction();
+    if (at == NoGroupFunction) return;
+    const OpCode function = m_opStack.At(at);
+    if (function == op::Pow && !m_notes.PowHadComma(at * sizeof(OpCode))) {
+        m_notes.PowComma(at * sizeof(OpCode));
         return;
     }
     std::string_view name;
     OpenParen open;
-    if (*function == op::Call) {
+    if (function == op::Call) {
         if (InnermostOpen(statement.pos, open)) name = open.name;
     } else {
-        name = KeywordName(*function);
+        name = KeywordName(function);
         if (name.empty()) return;  // a plain group, or an operator's
     }
     m_notes.Add(NoteKind::ExtraArgument, name);

@@ -93,6 +93,53 @@ void NoteLog::AddValue(NoteKind kind, double value) {
     Add(kind, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
+// A pow's first comma where one below it had one.
+void NoteLog::KeepBelowTop(std::size_t place) {
+    m_lowerPowCommas.push_back(m_nTopPowComma - 1);
+    m_nLowerPowCommas = m_lowerPowCommas.size();
+    m_nTopPowComma = place + 1;
+}
+
+bool NoteLog::FindPowComma(std::size_t place) const {
+    return std::binary_search(m_lowerPowCommas.begin(), m_lowerPowCommas.end(), place);
+}
+
+// Below the highest one kept: a pow above it has not had its comma yet.
+void NoteLog::InsertPowComma(std::size_t place) {
+    m_lowerPowCommas.insert(std::lower_bound(m_lowerPowCommas.begin(), m_lowerPowCommas.end(), place), place);
+    m_nLowerPowCommas = m_lowerPowCommas.size();
+}
+
+void NoteLog::DropLowerPowCommas(std::size_t place) {
+    auto kept = std::lower_bound(m_lowerPowCommas.begin(), m_lowerPowCommas.end(), place);
+    m_lowerPowCommas.erase(kept, m_lowerPowCommas.end());
+    if (m_lowerPowCommas.empty()) {
+        m_nTopPowComma = 0;
+    } else {
+        m_nTopPowComma = m_lowerPowCommas.back() + 1;
+        m_lowerPowCommas.pop_back();
+    }
+    m_nLowerPowCommas = m_lowerPowCommas.size();
+}
+
+std::vector<std::size_t> NoteLog::PowCommas() const {
+    std::vector<std::size_t> places = m_lowerPowCommas;
+    if (m_nTopPowComma) places.push_back(m_nTopPowComma - 1);
+    return places;
+}
+
+void NoteLog::RestorePowCommas(const std::vector<std::size_t>& places) {
+    if (places.empty()) {
+        m_nTopPowComma = 0;
+        m_lowerPowCommas.clear();
+        m_nLowerPowCommas = 0;
+        return;
+    }
+    m_lowerPowCommas.assign(places.begin(), places.end() - 1);
+    m_nLowerPowCommas = m_lowerPowCommas.size();
+    m_nTopPowComma = places.back() + 1;
+}
+
 void NoteLog::DropHiddenErrors() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_nCount; ++i) {

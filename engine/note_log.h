@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "evaluator.h"
+#include "hot_path.h"
 
 class NoteLog {
 public:
@@ -109,6 +111,30 @@ public:
     std::span<const Note> Notes() const { return {m_notes.data(), m_nCount}; }
     std::size_t NotKept() const { return m_nNotKept; }
 
+    // The groups of pow on the operator stack that have had their first
+    // comma, by pow's place there (its height in bytes, Stack::HeightInBytes):
+    // pow takes two arguments, so only a later comma in its group begins an
+    // extra one. They outlast the line, as the operator stack's entries do;
+    // the machine tells when the stack's entries from a place up are gone
+    // (OperatorsDroppedTo), pow's own when it is applied.
+    bool PowHadComma(std::size_t place) const {
+        return m_nTopPowComma > place && (m_nTopPowComma == place + 1 || FindPowComma(place));
+    }
+    void PowComma(std::size_t place) {
+        if (m_nTopPowComma <= place) [[likely]] NewTopPowComma(place);
+        else InsertPowComma(place);
+    }
+    // The same where pow's group is the innermost, right above pow: no pow
+    // is above it, so none with a comma either.
+    bool InnermostPowHadComma(std::size_t place) const { return m_nTopPowComma == place + 1; }
+    void InnermostPowComma(std::size_t place) { NewTopPowComma(place); }
+    void OperatorsDroppedTo(std::size_t place) {
+        if (m_nTopPowComma > place) DropPowCommas(place);
+    }
+    // A saved state's, with its operator stack (state.cpp).
+    std::vector<std::size_t> PowCommas() const;
+    void RestorePowCommas(const std::vector<std::size_t>& places);
+
 private:
     struct Texts {
         char subject[SubjectBytes];
@@ -136,4 +162,21 @@ private:
     std::size_t m_nCalls = 0;
     std::ptrdiff_t m_nCallSite = 0;  // in the blank-free line
     std::size_t m_nCallFirstNote = 0;  // the first note of the outermost call
+
+    // The first group's is kept in m_nTopPowComma, the rest go below it.
+    void NewTopPowComma(std::size_t place) {
+        if (m_nTopPowComma != 0) [[unlikely]] return KeepBelowTop(place);
+        m_nTopPowComma = place + 1;
+    }
+    void DropPowCommas(std::size_t place) {
+        if (m_nLowerPowCommas == 0) [[likely]] m_nTopPowComma = 0;
+        else DropLowerPowCommas(place);
+    }
+    [[MINTOR_OUT_OF_LINE]] void KeepBelowTop(std::size_t place);
+    [[MINTOR_OUT_OF_LINE]] bool FindPowComma(std::size_t place) const;
+    [[MINTOR_OUT_OF_LINE]] void InsertPowComma(std::size_t place);
+    [[MINTOR_OUT_OF_LINE]] void DropLowerPowCommas(std::size_t place);
+    std::size_t m_nTopPowComma = 0;             // the highest place kept, plus one; 0: none
+    std::size_t m_nLowerPowCommas = 0;          // m_lowerPowCommas.size()
+    std::vector<std::size_t> m_lowerPowCommas;  // the others, lowest first
 };

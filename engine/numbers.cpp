@@ -46,18 +46,18 @@ double Machine::ParseNumber(std::string_view literal) {
 }
 
 void Machine::WriteResult(double value) {
-    result_text::Append(m_sResult, value, m_nOutputMode, m_nFix, &Machine::NotedBitsInteger, this);
+    result_text::Append(m_outcome.NewText(), value, m_modes.Output(), m_modes.Fix(), &Machine::NotedBitsInteger, this);
 }
 
 // Only the line's own last statement may go without its text: the texts of
 // the statements before ";" and of the functions' bodies are read, or
-// dropped, inside the line (m_nDepth counts the working lines in use). The
+// dropped, inside the line (m_working counts the working lines in use). The
 // free format (the decimal mode without fixed decimals) writes zero as "0"
 // or "-0" and a whole number of up to 15 digits in full, so reading the
 // text back gives the value exactly, its sign included.
 bool Machine::MayLeaveTextUnwritten(double value) {
-    if (m_nOutputMode == op::Hex || m_nOutputMode == op::Bin || m_nOutputMode == op::Chr || m_nFix >= 0) return false;
-    if (!(value == 0.0 || IsSmallWholeNumber(value)) || m_nDepth != 1) return false;
+    if (m_modes.Output() == op::Hex || m_modes.Output() == op::Bin || m_modes.Output() == op::Chr || m_modes.Fix() >= 0) return false;
+    if (!(value == 0.0 || IsSmallWholeNumber(value)) || m_working.Depth() != 1) return false;
     m_bTextSkipped = true;
     return true;
 }
@@ -68,7 +68,7 @@ bool Machine::EvaluateNumber(std::string_view expression, const VariableNames* o
     m_bTextSkipped = false;
     text = Evaluate(expression, outerVariables);
     m_bNumberWillDo = false;
-    number = m_dLastResult;
+    number = m_outcome.LastResult();
     if (!m_bTextSkipped) return false;
     text = {};
     return true;

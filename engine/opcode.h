@@ -42,9 +42,6 @@ inline constexpr OpCode Define = MakeOpCode(":=  ");
 
 // Built-in functions.
 inline constexpr OpCode Sin = MakeOpCode("sin ");
-// "pow" once a comma has been seen in its group; it applies as "pow" does,
-// and tells the notes that the next comma there begins an extra argument.
-inline constexpr OpCode PowAfterComma = MakeOpCode("pow,");
 inline constexpr OpCode Cos = MakeOpCode("cos ");
 inline constexpr OpCode Tan = MakeOpCode("tan ");
 inline constexpr OpCode Acos = MakeOpCode("acos");

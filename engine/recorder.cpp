@@ -5,6 +5,8 @@
 #include "machine.h"
 #include "program.h"
 #include "row_runner.h"
+#include "integer_rule.h"
+#include "value_rules.h"
 
 using program::Operation;
 using program::SlotKind;
@@ -22,7 +24,7 @@ Recorder::Recorder(Machine& machine, program::Program& out, const std::vector<st
     : m_machine(machine), m_out(out), m_columns(columns), m_columnSlots(columns.size(), NoSlot) {}
 
 void Recorder::Begin() {
-    m_lastResult = Constant(m_machine.m_dLastResult);
+    m_lastResult = Constant(m_machine.LastResult());
     Sync();
 }
 
@@ -36,7 +38,7 @@ bool Recorder::IsConstant(std::uint32_t slot) const { return m_out.slots[slot].k
 // Entries pushed since the last hook without one (literals, quoted
 // characters, the "!" of an empty stack) are constants; none may have gone.
 void Recorder::Sync() {
-    const ValueStack& values = m_machine.m_valueStack;
+    const ValueStack& values = m_machine.Values();
     const std::size_t height = values.Height();
     if (m_shadow.size() > height) {
         Abandon("the stack lost a value the recorder did not see taken");
@@ -50,7 +52,7 @@ void Recorder::Sync() {
 
 // As the value stack's pop: the missing value at the floor.
 std::uint32_t Recorder::Pop() {
-    if (m_shadow.size() > m_machine.m_valueStack.FloorHeight()) {
+    if (m_shadow.size() > m_machine.Values().FloorHeight()) {
         std::uint32_t slot = m_shadow.back();
         m_shadow.pop_back();
         return slot;
@@ -81,7 +83,7 @@ void Recorder::CheckInteger(std::uint32_t slot, double limit) {
 
 std::uint32_t Recorder::ColumnSlot(std::size_t column) {
     if (m_columnSlots[column] == NoSlot) {
-        const double* value = m_machine.m_pOuterVariables->Find(m_columns[column]);
+        const double* value = m_machine.OuterVariables()->Find(m_columns[column]);
         m_out.slots.push_back({SlotKind::Column, static_cast<std::uint32_t>(column), value ? *value : 0.0});
         m_columnSlots[column] = static_cast<std::uint32_t>(m_out.slots.size() - 1);
     }
@@ -94,7 +96,7 @@ std::uint32_t Recorder::VariableSlot(std::string_view name) {
     for (auto it = m_assigned.rbegin(); it != m_assigned.rend(); ++it) {
         if (it->first == name) return it->second;
     }
-    const double* value = m_machine.m_variables.Find(name);
+    const double* value = m_machine.Variables().Find(name);
     return Constant(value ? *value : 0.0);
 }
 
@@ -109,7 +111,7 @@ void Recorder::Chained(bool sum, bool forward) {
 void Recorder::Operator(OpCode code) {
     Sync();
     if (operators::TraitsOf(code).role == operators::Role::Assignment) {
-        const std::string name(m_machine.PeekName());
+        const std::string name(m_machine.PendingName());
         const std::uint32_t value = Pop();
         const std::uint32_t old = VariableSlot(name);
         const Operation operation = code == op::AddAssign   ? Operation::Add
@@ -125,7 +127,7 @@ void Recorder::Operator(OpCode code) {
         case '%': case '&': case '|': case '^': {
             const std::uint32_t b = Pop();
             const std::uint32_t a = Pop();
-            const double limit = code == '%' ? Machine::SignedLimit : Machine::BitsLimit;
+            const double limit = code == '%' ? integer_rule::SignedLimit : integer_rule::BitsLimit;
             CheckInteger(b, limit);
             CheckInteger(a, limit);
             Emit(code == '%' ? Operation::Remainder : code == '&' ? Operation::And : code == '|' ? Operation::Or : Operation::Xor,
@@ -139,11 +141,11 @@ void Recorder::Operator(OpCode code) {
             return;
         }
         case '!':
-            if (m_machine.m_valueStack.Count()) Emit(Operation::Not, 0, Pop(), 0);
+            if (m_machine.Values().Count()) Emit(Operation::Not, 0, Pop(), 0);
             return;
         case '~': {
             const std::uint32_t a = Pop();
-            CheckInteger(a, Machine::BitsLimit);
+            CheckInteger(a, integer_rule::BitsLimit);
             Emit(Operation::BitNot, 0, a, 0);
             return;
         }
@@ -157,7 +159,7 @@ void Recorder::Operator(OpCode code) {
                 }
             }
             if (!call.hadX) {
-                if (const double* x = m_machine.m_variables.Find("x")) call = {true, Constant(*x)};
+                if (const double* x = m_machine.Variables().Find("x")) call = {true, Constant(*x)};
             }
             m_calls.push_back(call);
             m_assigned.emplace_back("x", argument);
@@ -169,7 +171,7 @@ void Recorder::Operator(OpCode code) {
 
 void Recorder::Function(OpCode code) {
     Sync();
-    const std::int32_t angle = m_machine.m_nAngleMode;
+    const std::int32_t angle = m_machine.CurrentModes().Angle();
     switch (code) {
         case op::Sin: Emit(Operation::Sin, angle, Pop(), 0); return;
         case op::Cos: Emit(Operation::Cos, angle, Pop(), 0); return;
@@ -177,7 +179,7 @@ void Recorder::Function(OpCode code) {
         case op::Asin: Emit(Operation::Asin, angle, Pop(), 0); return;
         case op::Acos: Emit(Operation::Acos, angle, Pop(), 0); return;
         case op::Atan: Emit(Operation::Atan, angle, Pop(), 0); return;
-        case op::Pow: case op::PowAfterComma: {
+        case op::Pow: {
             const std::uint32_t exponent = Pop();
             const std::uint32_t base = Pop();
             Emit(Operation::Pow, 0, base, exponent);
@@ -193,7 +195,7 @@ void Recorder::Function(OpCode code) {
         case op::Fak: Emit(Operation::Fak, 0, Pop(), 0); return;
         case op::Int: case op::Fract: {
             const std::uint32_t a = Pop();
-            CheckInteger(a, Machine::SignedLimit);
+            CheckInteger(a, integer_rule::SignedLimit);
             Emit(code == op::Int ? Operation::Int : Operation::Fract, 0, a, 0);
             return;
         }
@@ -208,7 +210,7 @@ void Recorder::Assign() {
     Sync();
     const std::uint32_t value = Pop();
     Push(value);
-    m_assigned.emplace_back(std::string(m_machine.PeekName()), value);
+    m_assigned.emplace_back(std::string(m_machine.PendingName()), value);
 }
 
 void Recorder::Load(std::string_view name, bool lent) {
@@ -234,16 +236,16 @@ void Recorder::LoadLastResult() {
 
 void Recorder::StatementValue() {
     Sync();
-    m_lastResult = m_machine.m_valueStack.Count() ? Pop() : Constant(0.0);
-    const std::int32_t mode = m_machine.m_nOutputMode;
-    if (mode == op::Hex || mode == op::Bin || mode == op::Chr) CheckInteger(m_lastResult, Machine::BitsLimit);
+    m_lastResult = m_machine.Values().Count() ? Pop() : Constant(0.0);
+    const std::int32_t mode = m_machine.CurrentModes().Output();
+    if (mode == op::Hex || mode == op::Bin || mode == op::Chr) CheckInteger(m_lastResult, integer_rule::BitsLimit);
 }
 
 // The failing value is the shadow's top when nothing was pushed since the
 // last hook; otherwise it was a constant pushed since, and the failure is
 // the line's own, in every row.
 void Recorder::CheckFailed() {
-    if (m_shadow.size() == m_machine.m_valueStack.Height() + 1) {
+    if (m_shadow.size() == m_machine.Values().Height() + 1) {
         const std::uint32_t slot = m_shadow.back();
         m_shadow.pop_back();
         if (!IsConstant(slot)) Abandon("a value check fails for the recorded row");
@@ -254,13 +256,13 @@ void Recorder::CheckFailed() {
 // The caller's stack is back as it was before the call; the body's
 // statement has set the last result, and its text is the value's.
 void Recorder::CallEnds() {
-    const std::size_t height = m_machine.m_valueStack.Height();
+    const std::size_t height = m_machine.Values().Height();
     if (m_shadow.size() > height) m_shadow.resize(height);
     Sync();
-    if (m_machine.m_bStatementFailed) {
-        Push(Constant(ReadDecimal(m_machine.m_sResult)));
+    if (m_machine.CurrentOutcome().HasFailed()) {
+        Push(Constant(ReadDecimal(m_machine.CurrentOutcome().Text())));
     } else {
-        Emit(Operation::ReadBack, m_machine.m_nOutputMode, m_lastResult, 0, m_machine.m_nFix);
+        Emit(Operation::ReadBack, m_machine.CurrentModes().Output(), m_lastResult, 0, m_machine.CurrentModes().Fix());
     }
     if (m_calls.empty()) {
         Abandon("a call ended that did not begin");
@@ -283,20 +285,20 @@ void Recorder::Abandon(std::string_view reason) {
 }
 
 bool Recorder::Finish() {
-    const ValueStack& values = m_machine.m_valueStack;
+    const ValueStack& values = m_machine.Values();
     if (m_shadow.size() > values.Height()) Abandon("the stack lost a value the recorder did not see taken");
     for (std::size_t i = 0; i < m_shadow.size() && i < values.Height(); ++i) {
         if (!SameBits(m_out.slots[m_shadow[i]].value, values.At(i))) Abandon("a recorded value differs from the engine's");
     }
-    if (!SameBits(m_out.slots[m_lastResult].value, m_machine.m_dLastResult)) {
+    if (!SameBits(m_out.slots[m_lastResult].value, m_machine.LastResult())) {
         Abandon("the recorded last result differs from the engine's");
     }
     m_out.lastResult = m_lastResult;
-    m_out.failed = m_machine.m_bStatementFailed;
-    m_out.message = m_machine.m_sMessage;
-    m_out.text = m_machine.m_sResult;
-    m_out.outputMode = m_machine.m_nOutputMode;
-    m_out.fix = m_machine.m_nFix;
+    m_out.failed = m_machine.CurrentOutcome().HasFailed();
+    m_out.message = m_machine.CurrentOutcome().Message();
+    m_out.text = m_machine.CurrentOutcome().Text();
+    m_out.outputMode = m_machine.CurrentModes().Output();
+    m_out.fix = m_machine.CurrentModes().Fix();
     CopyNotes(m_machine.Notes(), m_out.notes);
     return m_reason.empty();
 }

@@ -2,8 +2,7 @@
 // down, that is right to left; "+", "-", "*" and "/" correct for that by
 // looking at the operator below them, so chains of them come out left to
 // right. Included by the loop alone, so that the compiler can put it into
-// the scan: the MinGW builds otherwise call it, at every ")" (about a tenth
-// of the help line under Wine).
+// the scan: the MinGW builds otherwise call it, at every ")".
 #pragma once
 
 #include "machine.h"
@@ -46,10 +45,9 @@ inline void Machine::ApplyChained(operators::Traits traits, OpCode below) {
     bool inverted = under.chain == traits.chain && under.inverse;
     bool forward = traits.inverse == inverted;  // applies as "+" or "*"
     if constexpr (Recording) m_pRecorder->Chained(traits.chain == operators::Chain::Sum, forward);
-    m_bOperandPushed = true;
     if (traits.chain == operators::Chain::Sum) {
-        m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a + b : a - b; });
+        CombineTopValues([forward](double a, double b) { return forward ? a + b : a - b; });
     } else {
-        m_valueStack.CombineTopTwo([forward](double a, double b) { return forward ? a * b : a / b; });
+        CombineTopValues([forward](double a, double b) { return forward ? a * b : a / b; });
     }
 }

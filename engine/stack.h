@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hot_path.h"
+
 struct StackSeal {
     std::size_t height;
     std::size_t floor;
@@ -56,6 +58,8 @@ public:
     }
 
     std::size_t Height() const { return static_cast<std::size_t>(m_pTop - m_pItems.get()); }
+    // The same in bytes, for a key of an entry's place that takes no division.
+    std::size_t HeightInBytes() const { return Height() * sizeof(T); }
     // The entry at a height below Height(), sealed or not.
     T At(std::size_t height) const { return m_pItems[height]; }
     T& At(std::size_t height) { return m_pItems[height]; }
@@ -97,7 +101,7 @@ public:
     }
 
 private:
-    [[gnu::noinline]] void Grow() {
+    [[MINTOR_OUT_OF_LINE]] void Grow() {
         std::size_t height = Height();
         std::size_t floor = static_cast<std::size_t>(m_pFloor - m_pItems.get());
         std::size_t mark = MarkHeight();

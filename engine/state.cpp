@@ -19,6 +19,7 @@ struct MachineState {
     NameTable<std::string> userFunctions;
     // The stacks' entries, bottom first.
     std::vector<OpCode> operators;
+    std::vector<std::size_t> powCommas;  // see NoteLog::PowCommas
     std::vector<double> values;
     std::vector<std::string> names;
     const VariableNames* outerVariables = nullptr;
@@ -59,6 +60,7 @@ void Machine::SaveState(MachineState& state) {
     state.variables = m_variables;
     state.userFunctions = m_userFunctions;
     CopyEntries(m_opStack, state.operators);
+    state.powCommas = m_notes.PowCommas();
     // Taking values an earlier line left makes notes, which belong to no
     // line here: the last line's notes must stay as they are.
     NoteLog unrelated;
@@ -71,12 +73,12 @@ void Machine::SaveState(MachineState& state) {
     m_opStack.MarkTop();
     m_valueStack.MarkTop();
     state.outerVariables = m_pOuterVariables;
-    state.message = m_sMessage;
-    state.fix = m_nFix;
-    state.outputMode = m_nOutputMode;
-    state.angleMode = m_nAngleMode;
-    state.lastResult = m_dLastResult;
-    state.lastLineFailed = m_bStatementFailed;
+    state.message = m_outcome.Message();
+    state.fix = m_modes.Fix();
+    state.outputMode = m_modes.Output();
+    state.angleMode = m_modes.Angle();
+    state.lastResult = m_outcome.LastResult();
+    state.lastLineFailed = m_outcome.HasFailed();
 }
 
 void Machine::RestoreState(const MachineState& state) {
@@ -89,6 +91,7 @@ void Machine::RestoreState(const MachineState& state) {
     }
     m_nStateSerial = state.serial;
     Refill(m_opStack, state.operators);
+    m_notes.RestorePowCommas(state.powCommas);
     Refill(m_valueStack, state.values);
     Refill(m_nameStack, state.names);
     // A line begins with the stacks' marks at their tops (see Evaluate): what
@@ -96,12 +99,8 @@ void Machine::RestoreState(const MachineState& state) {
     m_opStack.MarkTop();
     m_valueStack.MarkTop();
     m_pOuterVariables = state.outerVariables;
-    if (m_sMessage != state.message) m_sMessage = state.message;
-    m_nFix = state.fix;
-    m_nOutputMode = state.outputMode;
-    m_nAngleMode = state.angleMode;
-    m_dLastResult = state.lastResult;
-    m_bStatementFailed = state.lastLineFailed;
+    m_modes.Restore(state.fix, state.outputMode, state.angleMode);
+    m_outcome.Restore(state.message, state.lastResult, state.lastLineFailed);
 }
 
 EngineState::EngineState() : m_pSaved(std::make_unique<MachineState>()) {}

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "hot_path.h"
 #include "note_log.h"
 #include "stack.h"
 
@@ -25,8 +26,8 @@ public:
 
     // Inlined everywhere, the functions' pushes included, where the compiler
     // would otherwise call it from all of them: a call costs about as much
-    // as the push (bench/count-instructions.sh: the help line 2285 to 2262).
-    [[gnu::always_inline]] void Push(double value) {
+    // as the push.
+    [[MINTOR_INLINE_STEP]] void Push(double value) {
         m_items.Push(value);
         m_bTopChecked = IsOrdinary(value);
     }
@@ -42,7 +43,7 @@ public:
     }
     void KeepReserve() { m_items.KeepReserve(); }
     // The missing value when the stack is empty.
-    [[gnu::always_inline]] double Pop() {
+    [[MINTOR_INLINE_STEP]] double Pop() {
         m_bTopChecked = false;
         return m_items.AboveMark() > 0 ? m_items.Pop() : TakeFromBelowMark();
     }
@@ -50,7 +51,7 @@ public:
     // Pops b, then a, and pushes combine(a, b), as Pop and Push would; with
     // two values on the stack, in place.
     template <typename Combine>
-    [[gnu::always_inline]] void CombineTopTwo(Combine&& combine) {
+    [[MINTOR_INLINE_STEP]] void CombineTopTwo(Combine&& combine) {
         if (m_items.AboveMark() >= 2) {
             double b = m_items.Pop();
             double& a = m_items.Top();
@@ -125,12 +126,12 @@ public:
 
 private:
     template <typename Change>
-    [[gnu::noinline]] void ChangeTopAtMark(Change change) {
+    [[MINTOR_OUT_OF_LINE]] void ChangeTopAtMark(Change change) {
         Push(change(Pop()));
     }
 
     // The rare side of Pop: at the mark.
-    [[gnu::noinline]] double TakeFromBelowMark() {
+    [[MINTOR_OUT_OF_LINE]] double TakeFromBelowMark() {
         if (m_items.Count() == 0) {
             m_pNotes->Add(NoteKind::MissingOperand);
             return Missing;

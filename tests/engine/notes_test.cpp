@@ -56,6 +56,15 @@ const TextCase TextCases[] = {
     {{}, "hex;0x123456789", "4886718345 is outside the 32-bit range; its integer wrapped to 591751049"},
     // 0/-0 makes the fixed decimals a NaN, whose sign bit is the processor's.
     {{}, "fix/=-0", "nan is outside the 32-bit range; its integer became 0"},
+    // pow's first comma is its group's own: nested groups keep theirs, a pow
+    // left open keeps it into the next line, and a new pow where an applied
+    // or a reset one was has not had one.
+    {{}, "pow(pow(1,2,3),4,5)",
+     "pow takes two arguments; the others are left on the stack | pow takes two arguments; the others are left on "
+     "the stack | 2 values left for the next line"},
+    {{"pow(1,("}, "2,3)", "pow takes two arguments; the others are left on the stack | ')' closes no group"},
+    {{}, "pow(1,2)*0+pow(3,4)", ""},
+    {{"pow(1,(", "#"}, "pow(2,3)", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, NoteTextTest, testing::ValuesIn(TextCases));
 
@@ -104,6 +113,21 @@ TEST(Notes, BelongToTheLastLineOnly) {
     engine.Evaluate("1+2");
     EXPECT_TRUE(engine.Notes().empty());
     EXPECT_EQ(engine.NotesNotKept(), 0u);
+}
+
+// A saved state carries the pow groups that have had their first comma, as
+// it carries the operator stack they are on.
+TEST(Notes, OfPowsFirstCommaComeBackWithASavedState) {
+    Evaluator engine;
+    engine.Evaluate("pow(1,(");
+    EngineState state;
+    engine.SaveState(state);
+    engine.Evaluate("#");
+    engine.Evaluate("pow(1,(");  // a pow of its own, at the same place, with its comma
+    engine.Evaluate("1)");       // applied: its comma is forgotten
+    engine.RestoreState(state);
+    engine.Evaluate("2,3)");
+    EXPECT_EQ(Texts(engine), "pow takes two arguments; the others are left on the stack | ')' closes no group");
 }
 
 TEST(Notes, OfAFailedLineKeepNoHiddenErrorsAndCountNone) {
