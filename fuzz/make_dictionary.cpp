@@ -14,10 +14,12 @@ namespace {
 // bytes the engine has codes for, the number notations' parts, the
 // boundaries of the double and 32-bit ranges, and a recursive definition.
 // The commands and "@" are kept here by hand (ORDER OP).
+// clang-format off
 constexpr std::string_view Fragments[] = {
     "x", "@", "$", "#", "?", "\xA7", "\xB2", "\xB3", "\xB0", "'", "\"", "0x", "b", "e+308", "e-324",
     "1.7976931348623157e308", "2147483647", "-2147483648", "f:=f(x)+f(x)", "f(1)",
 };
+// clang-format on
 
 void WriteToken(std::FILE* out, std::string_view token) {
     std::fputc('"', out);
