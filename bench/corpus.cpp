@@ -56,6 +56,7 @@ CorpusLine TermsCase(std::string name, std::size_t length) {
 }
 
 std::vector<CorpusLine> BuildCorpus() {
+    // clang-format off
     std::vector<CorpusLine> corpus = {
         // Neither peer has pow or sqr: "^" and "abs(..)^2" give the same value.
         {"help", {}, "1+2*pow(3,4)-sqr(abs(-2))", "159", "1+2*3^4-abs(-2)^2", "1+2*3^4-abs(-2)^2", "1+2*3^4-(-2)^2"},
@@ -76,6 +77,7 @@ std::vector<CorpusLine> BuildCorpus() {
         {"hex_output", {"hex"}, "200+55", "0xff", "200+55", "200+55", "", Shown::Hex},
         {"fixed_decimals", {"fix=3"}, "1/3+2", "2.333", "1/3+2", "1/3+2", "", Shown::Fixed3},
     };
+    // clang-format on
     corpus.push_back(TermsCase("terms_50", 287));
     corpus.push_back(TermsCase("chars_1000", 1000));
     return corpus;

@@ -45,6 +45,7 @@ void Entry(std::span<const double> x, std::span<const double>, std::span<double>
     F(x, out);
 }
 
+// clang-format off
 #define UNARY(name, f, low, high) \
     {#name, Loop<crmath::f>, Entry<crmath::arrays::f>, Loop<::name>, nullptr, nullptr, low, high, 0, 0}
 
@@ -80,6 +81,7 @@ void GlibcPowLoop(std::span<const double> x, std::span<const double> y, std::spa
 
 #define POW(name, xLow, xHigh, yLow, yHigh, ...) \
     {name, PowLoop, crmath::arrays::Pow, GlibcPowLoop, POW_VECTOR, xLow, xHigh, yLow, yHigh, __VA_ARGS__}
+// clang-format on
 
 const Function Functions[] = {
     VECTOR_UNARY(sin, Sin, -100, 100),

@@ -47,10 +47,12 @@ struct Function {
 #endif
 
 // The unary functions take (x, y) and ignore y, so that one loop times all.
+// clang-format off
 #define UNARY(name, ours, theirs, low, high, goal)                                   \
     {name, [](double x, double) { return crmath::portable_path::ours(x); },           \
      FMA_BUILD([](double x, double) { return crmath::fma_path::ours(x); }),           \
      [](double x, double) { return std::theirs(x); }, low, high, 0, 0, goal}
+// clang-format on
 
 const Function Functions[] = {
     UNARY("sin", Sin, sin, -100, 100, 1.35),

@@ -60,7 +60,7 @@ public:
         for (std::size_t later = position + 1; later < bucket.size(); ++later) {
             m_index[SlotOf(bucket[later].hash, static_cast<std::uint32_t>(later))].position = static_cast<std::uint32_t>(later - 1);
         }
-        bucket.erase(bucket.begin() + position);
+        bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(position));
         if (--m_nCount == 0) Clear();
         return true;
     }

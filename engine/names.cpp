@@ -46,7 +46,7 @@ Machine::Step Machine::HandleName(Statement& statement) {
 // which is never defined.
 template <bool Recording>
 Machine::Step Machine::HandleOtherName(Statement& statement, unsigned length, const OpCode* keyword) {
-    std::ptrdiff_t end = statement.pos + length;
+    std::ptrdiff_t end = statement.pos + static_cast<std::ptrdiff_t>(length);
     if (length == 7) {
         while (end < statement.length && name_scan::IsNameByte(statement.text[end])) ++end;
     }

@@ -13,10 +13,12 @@ namespace {
 // What the tables do not hold: the parameter, the bytes the engine has
 // codes for, the number notations' parts, the boundaries of the double and
 // 32-bit ranges, and a recursive definition.
+// clang-format off
 constexpr std::string_view Fragments[] = {
     "x", "\xB2", "\xB3", "\xB0", "'", "\"", "0x", "b", "e+308", "e-324",
     "1.7976931348623157e308", "2147483647", "-2147483648", "f:=f(x)+f(x)", "f(1)",
 };
+// clang-format on
 
 void WriteToken(std::FILE* out, std::string_view token) {
     std::fputc('"', out);

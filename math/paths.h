@@ -34,13 +34,23 @@ VectorPath ActiveVectorPath();
 VectorPath ProcessorVectorPath();
 
 // Each build's functions, for the benchmark that times both; the FMA ones
-// only where ProcessorHasFma().
+// only where ProcessorHasFma(). A source compiled as one of the builds
+// (binary64.h included before this) has that build's namespace open as
+// inline already, and reopens it as inline.
+#if defined(CRMATH_PATH) && !CRMATH_FMA_PATH
+inline namespace portable_path {
+#else
 namespace portable_path {
+#endif
 #include "function_declarations.inc"
 }  // namespace portable_path
 
 #if CRMATH_WITH_FMA_PATH
+#if defined(CRMATH_PATH) && CRMATH_FMA_PATH && !defined(CRMATH_VECTOR_PATH)
+inline namespace fma_path {
+#else
 namespace fma_path {
+#endif
 #include "function_declarations.inc"
 }  // namespace fma_path
 #endif

@@ -7,8 +7,10 @@ math library's FMA and vector builds, which are chosen at start-up where
 the processor has them and give the same bits."""
 import os
 import platform
+import sysconfig
 from pathlib import Path
 
+import pybind11
 from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
 from setuptools import setup
 
@@ -62,7 +64,7 @@ class BuildWithMathBuilds(build_ext):
                 output_dir=os.fspath(BUILD / "builds" / name),
                 macros=macros,
                 include_dirs=ext.include_dirs,
-                extra_postargs=["-std=c++20", "-fPIC"] + FLAGS + flags,
+                extra_postargs=["-std=c++20", "-fPIC"] + FLAGS + WARNINGS + flags,
             )
             ext.extra_objects.extend(objects)
         super().build_extension(ext)
@@ -72,6 +74,16 @@ class BuildWithMathBuilds(build_ext):
 # so the engine's small steps inline into its loop here as well; threads,
 # since a compiled formula splits its rows over them.
 FLAGS = ["-O3", "-ffp-contract=off", "-flto=auto", "-pthread"]
+# The CMake build's warnings, a switch that misses an enum's value always an
+# error; with MINTOR_WARNINGS_AS_ERRORS=ON (the test command's Python stage
+# sets it) every warning is one, at the link too. As in the CMake build the
+# link is not given the warnings themselves: there g++ 12 takes the undefined
+# vectors of its own AVX-512 header for uninitialised ones (its bug 105593).
+# Python's and pybind11's headers are system headers, whose warnings are not
+# this project's (a folder given with -isystem as well as -I is a system one).
+ERRORS = ["-Werror"] if os.environ.get("MINTOR_WARNINGS_AS_ERRORS", "OFF").upper() in ("ON", "1", "TRUE", "YES") else []
+WARNINGS = ["-Wall", "-Wextra", "-Wpedantic", "-Wshadow", "-Wconversion", "-Werror=switch"] + ERRORS + [
+    flag for folder in (pybind11.get_include(), sysconfig.get_paths()["include"]) for flag in ("-isystem", folder)]
 extension = Pybind11Extension(
     "mintor._mintor",
     # The math library's vector builds (math/vector) need their own
@@ -81,8 +93,8 @@ extension = Pybind11Extension(
     include_dirs=[str(ROOT / "engine"), str(ROOT / "math")],
     define_macros=[("CRMATH_WITH_FMA_PATH", "1"), ("CRMATH_WITH_VECTOR_PATHS", "1")] if X86_64 else [],
     cxx_std=20,
-    extra_compile_args=FLAGS,
-    extra_link_args=FLAGS,
+    extra_compile_args=FLAGS + WARNINGS,
+    extra_link_args=FLAGS + ERRORS,
 )
 
 setup(

@@ -15,8 +15,13 @@ mkdir -p "$obj" "$package"
 # Debian's emscripten finds its optimizer's JavaScript parser there.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+# The native build's warnings, a switch that misses an enum's value always an
+# error, and every warning one with MINTOR_WARNINGS_AS_ERRORS=ON (as the test
+# command's web stage sets it), the link's included.
+errors=()
+[[ ${MINTOR_WARNINGS_AS_ERRORS:-OFF} =~ ^(ON|on|1|TRUE|true|YES|yes)$ ]] && errors=(-Werror)
 flags=(-std=c++20 -ffp-contract=off -fno-rtti -flto
-       -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Iengine -Imath -Icli)
+       -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror=switch "${errors[@]}" -Iengine -Imath -Icli)
 # Every source of the engine and the math library, the help text, the bindings.
 # The math library's vector builds (math/vector) need x86 instruction sets;
 # without them its entries over arrays loop over the portable functions.
@@ -51,7 +56,7 @@ while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n; done
 # A standalone module: its few imports are given by web/src/mintor.js, not
 # by a generated loader.
 exports=$(sed -n 's/^EXPORT [^(]*[ *]\(mintor_[a-z_]*\)(.*/_\1/p' web/src/binding.cpp | paste -sd, -)
-em++ -O3 -flto "${objects[@]}" -o "$out/mintor.wasm" \
+em++ -O3 -flto "${errors[@]}" "${objects[@]}" -o "$out/mintor.wasm" \
   --no-entry -sSTANDALONE_WASM=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sINITIAL_MEMORY=8MB \
   -sEXPORTED_FUNCTIONS="$exports" -sFILESYSTEM=0 -sMALLOC=emmalloc
 echo "built $out/mintor.wasm ($(stat -c %s "$out/mintor.wasm") bytes)"

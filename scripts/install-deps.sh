@@ -15,7 +15,7 @@ want=${1:-all}
 calc_pkgs=(g++ cmake make libedit-dev)
 host_pkgs=(pkg-config googletest libgtest-dev libbenchmark-dev
            clang libclang-rt-14-dev python3 python3-pexpect bc libmuparser-dev libmatheval-dev jq hyperfine libmpfr-dev
-           dpkg-dev file man-db locales python3-mpmath)
+           dpkg-dev file man-db locales python3-mpmath clang-format-14)
 # The Python package, its tests and benchmarks: Debian's own interpreter and
 # its libraries (no other package index is reachable).
 python_pkgs=(python3-venv python3-dev python3-setuptools python3-pip python3-pybind11 python3-numpy python3-pandas

@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The extension's build fails on a compiler warning, as every CI build does.
+export MINTOR_WARNINGS_AS_ERRORS=${MINTOR_WARNINGS_AS_ERRORS:-ON}
 venv=build/python-venv
 results=build/logs/python-junit.xml
 /usr/bin/python3 -m venv --system-site-packages "$venv"

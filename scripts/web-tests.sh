@@ -9,6 +9,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 python=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1
+# The WebAssembly build fails on a compiler warning, as every CI build does.
+export MINTOR_WARNINGS_AS_ERRORS=${MINTOR_WARNINGS_AS_ERRORS:-ON}
 
 cmake --preset release >/dev/null && cmake --build --preset release --target mintor mintor_operator_spellings || exit 1
 scripts/build-web.sh || exit 1

@@ -53,7 +53,7 @@ inline bool IsSmallWholeBase(double x, double square, int& w) {
 inline double WholePower(double x, int n) {
     unsigned bits = static_cast<unsigned>(n);
     double power = x;
-    for (int k = std::bit_width(bits) - 2; k >= 0; --k) {
+    for (int k = static_cast<int>(std::bit_width(bits)) - 2; k >= 0; --k) {
         power *= power;
         if (((bits >> k) & 1u) != 0) power *= x;
     }

@@ -110,7 +110,9 @@ template <UnaryKernel Second, UnaryScalar Scalar>
         int count = k - j < Width ? static_cast<int>(k - j) : Width;
         D result;
         unsigned decided = Second(LoadPart(x + j, count), result);
-        for (int l = 0; l < count; ++l) *out[j + l] = ((decided >> l) & 1) != 0 ? result[l] : Scalar(x[j + l]);
+        for (std::size_t l = 0; l < static_cast<std::size_t>(count); ++l) {
+            *out[j + l] = ((decided >> l) & 1) != 0 ? result[l] : Scalar(x[j + l]);
+        }
     }
 }
 

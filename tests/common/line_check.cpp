@@ -9,7 +9,8 @@ constexpr std::size_t ShownEnd = 50;
 std::string Escaped(std::string_view text) {
     constexpr char digits[] = "0123456789ABCDEF";
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == '\n') out += "\\n";
         else if (c == '\t') out += "\\t";
         else if (c == '"' || c == '\\') out += {'\\', static_cast<char>(c)};

@@ -54,8 +54,10 @@ std::uint64_t Bits(double value) {
 // The values a row may hold: the check's edge values among ordinary ones.
 std::vector<double> HostileValues() {
     const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
     return {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.7976931348623157e308, -1.7976931348623157e308,
             4.9e-324, -0.0, 0.0, 1.0, 2.0, -3.0, 0.5, 3e9, -3e9, 2147483648.0, 4294967296.0, 1e300, 65.0, 0.1, 7.25};
+    // clang-format on
 }
 
 std::vector<std::vector<double>> RandomColumns(std::mt19937_64& random, std::size_t rows) {

@@ -17,6 +17,7 @@ struct Reading {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 TEST(ReadDecimal, ReadsTheLongestLeadingDecimalNumber) {
+    // clang-format off
     const Reading readings[] = {
         {"159", 159},         {"  \t\n\v\f\r-2.5", -2.5}, {"+7", 7},          {"1.5.2", 1.5},
         {"65dec", 65},        {"1e", 1},                  {"1e+", 1},         {"1e+5", 1e5},
@@ -26,6 +27,7 @@ TEST(ReadDecimal, ReadsTheLongestLeadingDecimalNumber) {
         {"7\t0x37\t 55", 7},  {"0.30000000000000004", 0.30000000000000004},  {"1,5", 1},
         {"9007199254740993", 9007199254740992.0},
     };
+    // clang-format on
     for (const Reading& r : readings) EXPECT_EQ(ReadDecimal(r.text), r.value) << r.text;
 }
 

@@ -34,12 +34,14 @@ std::string LibraryShortest(double value) {
 
 std::vector<double> Doubles() {
     const double max = std::numeric_limits<double>::max();
+    // clang-format off
     std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 1e15, 1e16, 1e17, 1e18, 1e21, 1e22, 1e23,
                                   123456789012345680.0, 1234567890123456789.0, 9007199254740993.0,
                                   0.001, 1e-4, 1e-5, 1.5e-7, 5e-324, 2.2250738585072014e-308, max, -max,
                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
                                   1.0 / 3, 2.0 / 3, 1e300 / 7, 0.3, 100.0, 123456.0, 1234567.0, 9.5, 0.05};
+    // clang-format on
     for (int e = -1074; e <= 1023; ++e) values.push_back(std::ldexp(1.0, e));  // powers of two: uneven neighbours
     for (int e = -20; e <= 25; ++e) values.push_back(std::pow(10.0, e) * 1.25);
     std::mt19937_64 random(20270103);
@@ -67,12 +69,14 @@ TEST(NumberChars, WritesAsTheStandardLibrary) {
 }
 
 TEST(NumberChars, ReadsAsTheStandardLibrary) {
+    // clang-format off
     std::vector<std::string> texts = {"0", "0.0", "1", "1.5", ".5", "5.", "1e308", "1.7976931348623157e308",
                                       "1.7976931348623158e308", "1.7976931348623159e308", "1e309", "1e-320",
                                       "2.4703282292062327e-324", "2.4703282292062328e-324", "1e-400", "0e999",
                                       "123456789012345678901234567890", "1e", "1e+", "1.5E-3x", "0x10",
                                       "9007199254740993", "9007199254740993.00000000000000000000000001",
                                       std::string(800, '9') + "e-700", "0." + std::string(400, '0') + "1e300"};
+    // clang-format on
     std::mt19937_64 random(20270104);
     for (int i = 0; i < 100000; ++i) texts.push_back(StandardShortest(std::fabs(std::bit_cast<double>(random()))));
     for (const std::string& text : texts) {

@@ -97,6 +97,7 @@ TEST(NumberEntry, HostileTablesAnswerAlike) { RunTables(MINTOR_HOSTILE_DIR, ".li
 // other modes and fixed decimals, statements before ";" and function
 // bodies (whose texts the line reads), messages and listings.
 TEST(NumberEntry, EdgesOfTheDirectAnswer) {
+    // clang-format off
     const std::vector<std::pair<std::string, bool>> lines = {
         {"0", true},           {"-0", true},         {"0*-1", true},       {"-5", true},
         {"999999999999999", true}, {"-999999999999999", true}, {"1e15", false}, {"1/3", false},
@@ -108,6 +109,7 @@ TEST(NumberEntry, EdgesOfTheDirectAnswer) {
         {"bin", false},        {"5", false},         {"chr", false},       {"65", false},
         {"dec", true},         {"1+2*pow(3,4)-sqr(abs(-2))", true}, {"#", false}, {"(", true},
     };
+    // clang-format on
     EntryPair pair;
     for (const auto& [line, direct] : lines) {
         int before = pair.Direct();

@@ -34,10 +34,12 @@ TEST(ReadBack, FreeFormatAsTheTextReadsBack) {
     engine.Evaluate("f:=x");
     VariableTable lent;
     std::mt19937_64 random(11);
+    // clang-format off
     std::vector<double> values = {0.1, 0.3, 1.0 / 3, 2.0 / 3, 1e15 - 0.5, 1e15 + 0.5, 9999999999999999.0,
                                   9999999999999998.0, 9007199254740993.0, 9007199254740994.0, 1e16 - 2,
                                   1e-7, 9.999999999999999e-8, 1.0000000000000002, 0.9999999999999999,
                                   123456789012345.67, 5e-324, 1e300, 2.5, 0.5};
+    // clang-format on
     for (int i = 0; i < 200000; ++i) {
         const int scale = static_cast<int>(random() % 50) - 25;
         double value = std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, scale);

@@ -32,6 +32,7 @@ TEST(BigFloatToDouble, RoundsToNearestEvenOnTheDoubleGrid) {
         std::uint64_t m;
         int scale;
         double expected;
+    // clang-format off
     } cases[] = {
         {1, -1074, 0x1p-1074},                        // smallest subnormal
         {1, -1075, 0.0},                              // half of it: a tie, to even 0
@@ -48,6 +49,7 @@ TEST(BigFloatToDouble, RoundsToNearestEvenOnTheDoubleGrid) {
         {Two54 - 1, 970, std::numeric_limits<double>::infinity()},  // DBL_MAX + ulp/2
         {1, 1024, std::numeric_limits<double>::infinity()},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Bits(Integer(c.m, c.scale).ToDouble()), Bits(c.expected))
             << c.m << " * 2^" << c.scale;

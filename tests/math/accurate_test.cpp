@@ -92,6 +92,7 @@ TEST(AccurateRandom, LogAndLog10) {
 TEST(AccurateHardCases, ExpAndLog) {
     // Published worst cases for exp (results with 52 to 54 equal bits after
     // the 53rd) and for log (61 ones after the 53rd bit); exp's limits.
+    // clang-format off
     ExpectCorrectlyRounded(ExpFunction, {-0x1.e8bdbfcd9144ep+3, -0x1.71e0b869b5e79p+2,
                                          -0x1.02393d5976769p+1, 709.782712893384,
                                          0x1.62e42fefa39efp+9, 0x1.62e42fefa39fp+9,
@@ -101,6 +102,7 @@ TEST(AccurateHardCases, ExpAndLog) {
     std::vector<double> logs = {0x1.ac50b409c8aeep+8, 0x1p-1074, 0x1.fffffffffffffp+1023,
                                 0x1.0000000000001p0, 0x1.fffffffffffffp-1, 10, 1000, 1e22,
                                 2.718281828459045};
+    // clang-format on
     ExpectCorrectlyRounded(LogFunction, logs);
     ExpectCorrectlyRounded(Log10Function, logs);
 }

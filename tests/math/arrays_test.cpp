@@ -64,6 +64,7 @@ struct Entry {
 void PrintTo(const Entry& e, std::ostream* out) { *out << e.name; }
 
 #define UNARY_ENTRY(name, f) {name, MathFunction::f, crmath::arrays::f, nullptr}
+// clang-format off
 const Entry Entries[] = {
     UNARY_ENTRY("sin", Sin),   UNARY_ENTRY("cos", Cos), UNARY_ENTRY("tan", Tan),   UNARY_ENTRY("asin", Asin),
     UNARY_ENTRY("acos", Acos), UNARY_ENTRY("atan", Atan), UNARY_ENTRY("exp", Exp), UNARY_ENTRY("log", Log),
@@ -71,6 +72,7 @@ const Entry Entries[] = {
     {"sqrt", MathFunction::Sin, crmath::arrays::Sqrt, nullptr, true},
     {"pow", MathFunction::Pow, nullptr, crmath::arrays::Pow},
 };
+// clang-format on
 #undef UNARY_ENTRY
 
 bool HasHardCases(const Entry& e) { return !e.isSqrt; }
@@ -101,6 +103,7 @@ const Arguments Ordinary[] = {
 // bases that make exact or inexact powers, small whole bases to 2^53 and
 // past it, powers of two, overflow, underflow and the special values.
 std::vector<Arguments> WholeExponents() {
+    // clang-format off
     const double exponents[] = {2,  3,  4,  5,  6,  7,  8,  9,  13, 15, 16, 17, 31, 32, 33, 53, 63, 64,
                                 65, -2, -3, -4, -5, -8, -64, -65, 1, -1, 0.5, -0.5, 128, 0x1p51 + 1, 0x1p52 + 1};
     const double bases[] = {
@@ -111,6 +114,7 @@ std::vector<Arguments> WholeExponents() {
         0x1.8p-300, 1.25,       1.0000001,  0.9999999,   -0x1.fffffffffffffp-1, 0.0, -0.0, 1.0,
         -1.0,       Inf,        -Inf,       NaN,         Subnormal,    -LeastSubnormal, 0x1p-1022, -0x1.8p-1022,
         0x1.fffffffffffffp1023, 1e300, 5e-324 * 3, 3.0 * 0x1p-350, 11.0, 1.1};
+    // clang-format on
     std::vector<Arguments> cases;
     for (double y : exponents)
         for (double x : bases) cases.push_back({x, y});

@@ -73,6 +73,7 @@ struct PowCase {
 };
 
 TEST_F(ExpLog, SpecialValuesOfPow) {
+    // clang-format off
     const PowCase cases[] = {
         // x^+-0 = 1 for every x, NaN included; 1^y = 1 for every y.
         {NaN, 0.0, 1.0}, {NaN, -0.0, 1.0}, {-Inf, 0.0, 1.0}, {-3.0, -0.0, 1.0},
@@ -99,6 +100,7 @@ TEST_F(ExpLog, SpecialValuesOfPow) {
         // Squares: x x, NaN included.
         {NaN, 2.0, NaN}, {-Inf, 2.0, Inf}, {-0.0, 2.0, 0.0}, {NaN, 3.0, NaN},
     };
+    // clang-format on
     for (const PowCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pow(" << c.x << ", " << c.y << ")");
         EXPECT_TRUE(Same(crmath::Pow(c.x, c.y), c.expected));
@@ -357,6 +359,7 @@ TEST_F(ExpLog, PowMatchesMpfr) {
 // and zero results, overflow, and exponents just off a whole number or
 // past 64.
 TEST_F(ExpLog, WholeExponentsMatchMpfr) {
+    // clang-format off
     const double cases[][2] = {
         {208063, 3}, {208064, 3}, {-208063, 3}, {-208065, 3}, {9741, 4}, {9742, 4}, {-9743, 4},
         {1552, 5}, {1553, 5}, {190, 7}, {191, 7}, {-191, 7}, {16, 13}, {17, 13}, {-17, 13},
@@ -370,6 +373,7 @@ TEST_F(ExpLog, WholeExponentsMatchMpfr) {
         {-0x1.8p-358, 3}, {0x1p-600, 2}, {0x1p600, 2}, {-0x1.000001p600, 2}, {3, 4 + 0x1p-50},
         {3, 4 - 0x1p-51}, {-3, 3.5}, {3, 2}, {-3, 2}, {0x1p-1074, 2}, {-INFINITY, 2}, {-INFINITY, 3},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_TRUE(Same(crmath::Pow(c[0], c[1]), Rounded(mpfr_pow, c[0], c[1])))
             << std::hexfloat << "pow(" << c[0] << ", " << c[1] << ")";

@@ -24,7 +24,6 @@ double Random::Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
 
 namespace {
 
-constexpr std::uint64_t SignBit = 1ull << 63;
 constexpr std::uint64_t MantissaMask = (1ull << 52) - 1;
 constexpr int ExponentBias = 1023;
 constexpr int MinNormalExponent = -1022;
@@ -289,7 +288,7 @@ std::span<const Stratum> StrataOf(MathFunction f) {
 // The strata take turns, so each gets its share of any count.
 Arguments ArgumentGenerator::Next() {
     std::span<const Stratum> strata = StrataOf(function_);
-    Stratum next = strata[index_ % strata.size()];
+    Stratum next = strata[static_cast<std::size_t>(index_ % strata.size())];
     ++index_;
     return next(random_);
 }

@@ -64,6 +64,7 @@ TEST(Trig, SpecialValuesFollowAnnexF) {
         double x;
         double expected;
     };
+    // clang-format off
     const Case cases[] = {
         {Sin, NaN, NaN}, {Sin, Inf, NaN}, {Sin, -Inf, NaN}, {Sin, 0.0, 0.0}, {Sin, -0.0, -0.0},
         {Cos, NaN, NaN}, {Cos, Inf, NaN}, {Cos, -Inf, NaN}, {Cos, 0.0, 1.0}, {Cos, -0.0, 1.0},
@@ -75,6 +76,7 @@ TEST(Trig, SpecialValuesFollowAnnexF) {
         {Atan, NaN, NaN}, {Atan, 0.0, 0.0}, {Atan, -0.0, -0.0}, {Atan, Inf, HalfPi},
         {Atan, -Inf, -HalfPi},
     };
+    // clang-format on
     for (const Case& c : cases) ExpectSameDouble(c.expected, c.f.ours(c.x), Describe(c.f, c.x));
 }
 
@@ -108,6 +110,7 @@ TEST(Trig, TinyArgumentsRoundWithTheCubicTerm) {
 // methods, the doubles nearest multiples of pi/2 (the first digits of the
 // remainder cancel), huge arguments and the largest double.
 std::vector<double> ReductionCases() {
+    // clang-format off
     std::vector<double> cases = {
         0x1p22, std::nextafter(0x1p22, 0.0), std::nextafter(0x1p22, Inf),
         0x1.921fb54442d18p-1, 0x1.921fb54442d19p-1,     // around pi/4
@@ -115,6 +118,7 @@ std::vector<double> ReductionCases() {
         1e22, 1e300, 0x1p1023, Max,
         355.0, 104348.0, 1.0e6 * Pi, 0x1p52, 0x1p53 + 2, 0x1p64, 0x1p100,
     };
+    // clang-format on
     for (int k = 1; k <= 64; ++k) {
         double nearest = k * HalfPi;  // rounded: a double near k pi/2
         for (double x : {std::nextafter(nearest, 0.0), nearest, std::nextafter(nearest, Inf)}) {
@@ -135,9 +139,11 @@ TEST(Trig, ReductionEdgeCasesAreCorrectlyRounded) {
 }
 
 TEST(Trig, InverseFunctionsNearTheirEndsAreCorrectlyRounded) {
+    // clang-format off
     std::vector<double> cases = {0.5, 0x1.fffffffffffffp-2, 0x1.0000000000001p-1, 1.0 / 128,
                                  0x1.fffffffffffffp-1, 0x1.ffffffffffffep-1, 0.9999, 0x1p-60,
                                  0x1.0000000000001p-60, 0x1p-61};
+    // clang-format on
     for (double x : cases) {
         for (const Function* f : {&Asin, &Acos}) {
             ExpectCorrectlyRounded(*f, x);
