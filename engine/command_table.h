@@ -31,6 +31,7 @@ struct Row {
 
 using enum Kind;
 using enum Action;
+// clang-format off
 inline constexpr Row Table[] = {
     // char   kind           action      help
     {'?',    EndsStatement, Help,       5},
@@ -39,6 +40,7 @@ inline constexpr Row Table[] = {
     {'\xA7', EndsStatement, StatusLine, 4},  // the section sign
     {'@',    Operand,       LastResult, 3},
 };
+// clang-format on
 
 // Per byte of text: the action of the command it is (only meaningful for a
 // command's byte).

@@ -12,10 +12,12 @@
 
 namespace {
 // What the loop does with each byte of a line.
+// clang-format off
 enum class ByteAction : std::uint8_t {
     Name,  // any byte not listed: begins a name, or is the empty name
     Digit, Quote, LastResult, Open, Close, Comma, Operator, Equals, Command,
 };
+// clang-format on
 
 // Every byte's action but the commands'.
 constexpr std::array<ByteAction, 256> ActionsBesideCommands() {

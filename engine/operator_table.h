@@ -54,6 +54,7 @@ struct Row {
 
 using enum Binding;
 using enum Assigns;
+// clang-format off
 inline constexpr Row Table[] = {
     // char code  prefix       binding  chain           inverse assigns pair              pair binding assigns help
     {'+', '+', '+',          Low,     Chain::Sum,     false,  No,     op::AddAssign,    Low,    Yes,    1,  18},
@@ -72,6 +73,7 @@ inline constexpr Row Table[] = {
     // ":=" defines the user function named before it; it never goes on the stack.
     {':', ':', ':',          Prefix,  Chain::None,    false,  No,     op::Define,       Prefix, Yes,    0,  0},
 };
+// clang-format on
 
 // The characters besides the operators that a line's structure is made of:
 // argument separator, groups, statement separator.

@@ -14,6 +14,7 @@
 
 namespace program {
 
+// clang-format off
 enum class Operation : std::uint8_t {
     // Two operands, a and b.
     Add, Subtract, Multiply, Divide, Pow, Remainder, And, Or, Xor, Compare,
@@ -24,6 +25,7 @@ enum class Operation : std::uint8_t {
     // decimals of aux and fix, read back as a number.
     ReadBack,
 };
+// clang-format on
 
 constexpr bool TakesTwo(Operation operation) { return operation <= Operation::Compare; }
 

@@ -60,11 +60,13 @@ bool TextNumber(BSTR text, double& number) {
 // Numbers of the other kinds, converted by the platform.
 bool OtherNumber(const VARIANT& cell, double& number) {
     switch (V_VT(&cell)) {
+        // clang-format off
         case VT_R4: case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_UI1: case VT_UI2: case VT_UI4:
         case VT_UI8: case VT_INT: case VT_UINT: case VT_CY: case VT_DECIMAL:
             break;
         default:
             return false;
+        // clang-format on
     }
     VARIANT converted;
     VariantInit(&converted);

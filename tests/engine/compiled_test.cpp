@@ -74,6 +74,7 @@ std::vector<std::vector<double>> RandomColumns(std::mt19937_64& random, std::siz
 
 // A line of random pieces of the language, mostly well formed.
 std::string RandomLine(std::mt19937_64& random) {
+    // clang-format off
     static const char* const Operands[] = {"a", "b", "c", "x", "d", "2", "0.5", "3", "1e3", "0x1F", "101b", "'A",
                                            "3000000000", "@", "pi", "f(a)", "f(b*c)", "g(c)", "sqrt(a)", "pow(a,b)",
                                            "sin(b)", "int(c)", "fract(a)", "abs(a)", "-a", "-2", "!a", "~b", "fak(c)",
@@ -83,6 +84,7 @@ std::string RandomLine(std::mt19937_64& random) {
                                             "*", "+", "-", "/"};
     static const char* const Extras[] = {"d=", "a=", "d+=", "b*=", ";", ",", ")", "(", " ", "hex;", "deg;", "fix=2;",
                                          "y", "1,2", "pow(", "int("};
+    // clang-format on
     std::string line;
     const int pieces = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < pieces; ++i) {

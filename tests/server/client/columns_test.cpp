@@ -179,12 +179,14 @@ void TestAgainstEvaluate(IDispatch* eval) {
         const wchar_t* line;
         const wchar_t* setup;
     };
+    // clang-format off
     const Formula formulas[] = {
         {L"a*b+c", nullptr},           {L"1+2*pow(a,b)-sqr(abs(c))", nullptr}, {L"a/b", nullptr},
         {L"sqrt(a)", nullptr},         {L"f(a)+c", L"f:=x*x+1"},                {L"hex(a)", nullptr},
         {L"k*a", L"k=3"},              {L"sin(a)+cos(b)", L"deg"},              {L"y", nullptr},
         {L"a>b", nullptr},             {L"(a+b))*c", nullptr},                  {L"b;a", nullptr},
     };
+    // clang-format on
     for (const Formula& formula : formulas) {
         std::vector<Row> rows;
         rows.push_back(MakeRow({Number(2), Number(3), Number(4)}, {L"2", L"3", L"4"}));
