@@ -6,7 +6,6 @@
 #include <cstring>
 #include <iterator>
 #include <random>
-#include <regex>
 
 #include "evaluator.h"
 
@@ -67,12 +66,40 @@ std::vector<std::string> WrittenNumbers(int rounds) {
     return texts;
 }
 
+// The length of the longest prefix of text that is a number as the engine
+// reads one: optional blanks, a sign, digits with an optional fraction (or a
+// fraction alone), and an optional exponent with at least one digit.
+std::size_t NumberPrefix(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) return 0;
+    auto digits = [&](std::size_t from) {
+        std::size_t to = from;
+        while (to < text.size() && text[to] >= '0' && text[to] <= '9') ++to;
+        return to;
+    };
+    if (text[at] == '+' || text[at] == '-') ++at;
+    std::size_t end = digits(at);
+    const bool whole = end > at;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction = digits(end + 1);
+        if (!whole && fraction == end + 1) return 0;
+        end = fraction;
+    } else if (!whole) {
+        return 0;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        const std::size_t exponentEnd = digits(exponent);
+        if (exponentEnd > exponent) end = exponentEnd;
+    }
+    return end;
+}
+
 double ReferenceReading(const std::string& text) {
-    static const std::regex number("[ \t\n\v\f\r]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-    std::smatch match;
-    if (!std::regex_search(text, match, number, std::regex_constants::match_continuous)) return 0.0;
-    const std::string matched = match.str();
-    return std::strtod(matched.c_str(), nullptr);
+    const std::size_t length = NumberPrefix(text);
+    if (length == 0) return 0.0;
+    return std::strtod(text.substr(0, length).c_str(), nullptr);
 }
 
 std::string FirstDifference(const std::vector<std::string>& texts) {
