@@ -124,7 +124,7 @@ HRESULT STDMETHODCALLTYPE ClassicEval::GetIDsOfNames(REFIID riid, LPOLESTR* name
 HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                               VARIANT* result, EXCEPINFO*, UINT* argumentError) {
     // IEVAL has never raised an exception of its own.
-    return InvokeMember<EVAL>(Classic, m_owner, id, riid, flags, params, result, nullptr, argumentError);
+    return InvokeMember<Classic>(m_owner, id, riid, flags, params, result, nullptr, argumentError);
 }
 
 // ---- EVAL, IEvaluator -----------------------------------------------------
@@ -174,7 +174,7 @@ HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT
 
 HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
-    return InvokeMember<EVAL>(Evaluator, *this, id, riid, flags, params, result, exception, argumentError);
+    return InvokeMember<Evaluator>(*this, id, riid, flags, params, result, exception, argumentError);
 }
 
 }  // namespace mintor
