@@ -32,7 +32,7 @@ HRESULT CallEval(const EVAL&, const DispatchCall& call) {
     }
     if (FAILED(hr)) return hr;
     double value = 0.0;
-    hr = EvaluateOnEngine(expression.Text(), value);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), value);
     if (FAILED(hr)) return hr;
     SetDouble(call.result, value);
     return S_OK;
@@ -45,7 +45,7 @@ HRESULT CallEvalText(const EVAL&, const DispatchCall& call) {
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text(), OutcomeText, outcome);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), OutcomeText, outcome);
     if (FAILED(hr)) return hr;
     return SetString(call.result, AllocWidenedString(outcome.text));
 }
@@ -58,7 +58,7 @@ HRESULT CallEvalStrict(const EVAL&, const DispatchCall& call) {
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text(), OutcomeMessage, outcome);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), OutcomeMessage, outcome);
     if (FAILED(hr)) return hr;
     if (outcome.failed) return RaiseLineError(outcome.message, call.exception);
     SetDouble(call.result, outcome.value);
@@ -72,7 +72,8 @@ HRESULT CallEvaluate(const EVAL&, const DispatchCall& call) {
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text(), OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(),
+                          OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
     if (FAILED(hr)) return hr;
     IDispatch* report = nullptr;
     hr = EvalResult::Create(std::move(outcome), &report);
