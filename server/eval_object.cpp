@@ -22,8 +22,10 @@ HRESULT RaiseLineError(const std::string& message, EXCEPINFO* exception) {
 }
 
 // The result text read as a decimal number (VT_R8); never an error for
-// what the line says, nor for an argument that is no line.
-HRESULT CallEval(const EVAL&, const DispatchCall& call) {
+// what the line says, nor for an argument that is no line. Nearly every
+// client call is this one: it is made part of each Invoke that reaches it,
+// so that no frame of its own stands between Invoke and the engine.
+[[gnu::always_inline]] inline HRESULT CallEval(const EVAL&, const DispatchCall& call) {
     ExpressionArgument expression;
     HRESULT hr = ReadExpression(call, 0, expression);
     if (EvalTakesAsZero(hr, expression)) {
