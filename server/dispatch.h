@@ -10,8 +10,11 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace mintor {
 
@@ -121,27 +124,42 @@ inline bool IsPlainCall(const DISPPARAMS* params, ParameterCount count) {
            count.required == count.total;
 }
 
+// The call of the member Table[Index]: its parameters and its handler are
+// known when the module is compiled, so that binding the common call takes
+// no loop and the handler is a direct call, which the compiler may inline.
+template <const auto& Table, std::size_t Index, typename Object>
+HRESULT CallMember(const Object& object, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                   UINT* argumentError) {
+    constexpr const DispatchMember<Object>& member = Table[Index];
+    constexpr ParameterCount count{static_cast<UINT>(member.parameters.size()), member.required};
+    if (!IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
+    const VARIANT* arguments[MaxParameters];
+    if (IsPlainCall(params, count)) {
+        for (UINT i = 0; i < count.total; ++i) arguments[i] = &params->rgvarg[count.total - 1 - i];
+    } else {
+        HRESULT hr = BindArguments(params, count, arguments, argumentError);
+        if (FAILED(hr)) return hr;
+    }
+    constexpr auto handler = member.handler;
+    return handler(object, DispatchCall{*params, arguments, result, exception, argumentError});
+}
+
 // IDispatch::Invoke over a table: a dispatch id the table lacks, or a
 // property put, finds no member (DISP_E_MEMBERNOTFOUND); otherwise the
-// member's handler runs with the arguments bound.
-template <typename Object>
-HRESULT InvokeMember(std::span<const DispatchMember<Object>> table, const Object& object, DISPID id, REFIID riid,
-                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
+// member's handler runs with the arguments bound. The table is a template
+// argument, so that the compiler turns its rows into a chain of compares
+// or a jump table, each to its member's call.
+template <const auto& Table, typename Object>
+HRESULT InvokeMember(const Object& object, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                     EXCEPINFO* exception, UINT* argumentError) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    for (const DispatchMember<Object>& member : table) {
-        if (member.id != id) continue;
-        if (!IsCallOrGet(flags)) return DISP_E_MEMBERNOTFOUND;
-        const VARIANT* arguments[MaxParameters];
-        const ParameterCount count{static_cast<UINT>(member.parameters.size()), member.required};
-        if (IsPlainCall(params, count)) {
-            for (UINT i = 0; i < count.total; ++i) arguments[i] = &params->rgvarg[count.total - 1 - i];
-        } else {
-            HRESULT hr = BindArguments(params, count, arguments, argumentError);
-            if (FAILED(hr)) return hr;
-        }
-        return member.handler(object, DispatchCall{*params, arguments, result, exception, argumentError});
-    }
-    return DISP_E_MEMBERNOTFOUND;
+    return [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+        HRESULT hr = DISP_E_MEMBERNOTFOUND;
+        (void)((id == Table[Index].id &&
+                (hr = CallMember<Table, Index>(object, flags, params, result, exception, argumentError), true)) ||
+               ...);
+        return hr;
+    }(std::make_index_sequence<std::size(Table)>());
 }
 
 // The text of a line argument. A string argument, or a reference to one, is

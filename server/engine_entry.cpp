@@ -219,10 +219,10 @@ void EngineLock::Release() {
     ReleaseSemaphore(Semaphore(), 1, nullptr);
 }
 
-MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept {
+MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(const wchar_t* expression, std::size_t length, double& value) noexcept {
     EngineHold hold;
     try {
-        NarrowToWindows1252(expression, g_narrowedLine);
+        NarrowToWindows1252({expression, length}, g_narrowedLine);
         value = EvaluateToNumber(g_narrowedLine);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
@@ -232,11 +232,11 @@ MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(std::wstring_view expression, doubl
     return S_OK;
 }
 
-MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(std::wstring_view expression, unsigned parts,
+MINTOR_ENGINE_ENTRY HRESULT EvaluateOnEngine(const wchar_t* expression, std::size_t length, unsigned parts,
                                              LineOutcome& outcome) noexcept {
     EngineHold hold;
     try {
-        NarrowToWindows1252(expression, g_narrowedLine);
+        NarrowToWindows1252({expression, length}, g_narrowedLine);
         TakeOutcome(g_evaluator.Evaluate(g_narrowedLine), parts, outcome);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

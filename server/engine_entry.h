@@ -21,7 +21,13 @@ namespace mintor {
 // locks of its own, and a client may reach an object from several threads
 // without going through the platform's apartments. Fails only when memory
 // runs out; a malformed line is a result of 0, not a failure.
-HRESULT EvaluateOnEngine(std::wstring_view expression, double& value) noexcept;
+//
+// The line comes as its characters and their count, each in a register.
+// The 64-bit convention would pass a string view through a copy in memory;
+// the caller writes that copy, or the argument it comes from, as two 8-byte
+// halves, and the one 16-byte load that reads it back cannot be forwarded
+// from two stores, so it waits until they reach the cache.
+HRESULT EvaluateOnEngine(const wchar_t* expression, std::size_t length, double& value) noexcept;
 
 // One of a line's notes, copied out of the engine.
 struct NoteRecord {
@@ -47,7 +53,8 @@ struct LineOutcome {
 enum OutcomeParts : unsigned { OutcomeText = 1, OutcomeMessage = 2, OutcomeNotes = 4 };
 
 // As above, with the parts asked for. Fails only when memory runs out.
-HRESULT EvaluateOnEngine(std::wstring_view expression, unsigned parts, LineOutcome& outcome) noexcept;
+HRESULT EvaluateOnEngine(const wchar_t* expression, std::size_t length, unsigned parts,
+                         LineOutcome& outcome) noexcept;
 
 // Writes text in Windows code page 1252, whatever the thread's or the
 // system's ANSI code page, so that the engine's special characters (the

@@ -22,8 +22,10 @@ HRESULT RaiseLineError(const std::string& message, EXCEPINFO* exception) {
 }
 
 // The result text read as a decimal number (VT_R8); never an error for
-// what the line says, nor for an argument that is no line.
-HRESULT CallEval(const EVAL&, const DispatchCall& call) {
+// what the line says, nor for an argument that is no line. Nearly every
+// client call is this one: it is made part of each Invoke that reaches it,
+// so that no frame of its own stands between Invoke and the engine.
+[[gnu::always_inline]] inline HRESULT CallEval(const EVAL&, const DispatchCall& call) {
     ExpressionArgument expression;
     HRESULT hr = ReadExpression(call, 0, expression);
     if (EvalTakesAsZero(hr, expression)) {
@@ -32,7 +34,7 @@ HRESULT CallEval(const EVAL&, const DispatchCall& call) {
     }
     if (FAILED(hr)) return hr;
     double value = 0.0;
-    hr = EvaluateOnEngine(expression.Text(), value);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), value);
     if (FAILED(hr)) return hr;
     SetDouble(call.result, value);
     return S_OK;
@@ -45,7 +47,7 @@ HRESULT CallEvalText(const EVAL&, const DispatchCall& call) {
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text(), OutcomeText, outcome);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), OutcomeText, outcome);
     if (FAILED(hr)) return hr;
     return SetString(call.result, AllocWidenedString(outcome.text));
 }
@@ -58,7 +60,7 @@ HRESULT CallEvalStrict(const EVAL&, const DispatchCall& call) {
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text(), OutcomeMessage, outcome);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), OutcomeMessage, outcome);
     if (FAILED(hr)) return hr;
     if (outcome.failed) return RaiseLineError(outcome.message, call.exception);
     SetDouble(call.result, outcome.value);
@@ -72,7 +74,8 @@ HRESULT CallEvaluate(const EVAL&, const DispatchCall& call) {
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text(), OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
+    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(),
+                          OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
     if (FAILED(hr)) return hr;
     IDispatch* report = nullptr;
     hr = EvalResult::Create(std::move(outcome), &report);
@@ -124,7 +127,7 @@ HRESULT STDMETHODCALLTYPE ClassicEval::GetIDsOfNames(REFIID riid, LPOLESTR* name
 HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                               VARIANT* result, EXCEPINFO*, UINT* argumentError) {
     // IEVAL has never raised an exception of its own.
-    return InvokeMember<EVAL>(Classic, m_owner, id, riid, flags, params, result, nullptr, argumentError);
+    return InvokeMember<Classic>(m_owner, id, riid, flags, params, result, nullptr, argumentError);
 }
 
 // ---- EVAL, IEvaluator -----------------------------------------------------
@@ -174,7 +177,7 @@ HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT
 
 HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
-    return InvokeMember<EVAL>(Evaluator, *this, id, riid, flags, params, result, exception, argumentError);
+    return InvokeMember<Evaluator>(*this, id, riid, flags, params, result, exception, argumentError);
 }
 
 }  // namespace mintor

@@ -132,7 +132,7 @@ HRESULT STDMETHODCALLTYPE EvalResult::GetIDsOfNames(REFIID riid, LPOLESTR* names
 
 HRESULT STDMETHODCALLTYPE EvalResult::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                              VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
-    return InvokeMember<EvalResult>(Members, *this, id, riid, flags, params, result, exception, argumentError);
+    return InvokeMember<Members>(*this, id, riid, flags, params, result, exception, argumentError);
 }
 
 }  // namespace mintor
