@@ -66,7 +66,8 @@ void* realloc(void* block, std::size_t size) {
     Uncount(block);
     void* moved = __libc_realloc(block, size);
     if (!moved) {
-        if (size) g_liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+        if (size)
+            g_liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
         return nullptr;
     }
     if (moved != block) return Counted(moved);

@@ -25,10 +25,10 @@ void TimeLine(benchmark::State& state, const CorpusLine& entry, EvaluateOnce&& e
 
     auto chars = static_cast<double>(entry.line.size());
     state.counters["chars"] = chars;
-    state.counters["allocs_per_line"] =
-        benchmark::Counter(static_cast<double>(after.allocations - before.allocations), benchmark::Counter::kAvgIterations);
-    state.counters["time_per_char"] = benchmark::Counter(
-        chars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_line"] = benchmark::Counter(static_cast<double>(after.allocations - before.allocations),
+                                                           benchmark::Counter::kAvgIterations);
+    state.counters["time_per_char"] =
+        benchmark::Counter(chars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void TimeMintor(benchmark::State& state, const CorpusLine& entry) {
@@ -116,10 +116,8 @@ struct Contender {
 };
 
 constexpr Contender Contenders[] = {
-    {"mintor", TimeMintor},
-    {"floor", TimeFloor},
-    {"muparser", TimeMuparserKept},
-    {"muparser_new", TimeMuparserFresh},
+    {"mintor", TimeMintor},         {"floor", TimeFloor},
+    {"muparser", TimeMuparserKept}, {"muparser_new", TimeMuparserFresh},
     {"matheval", TimeMatheval},
 };
 }  // namespace

@@ -116,7 +116,8 @@ const bool Registered = [] {
                     ->UseRealTime();
             }
         }
-        benchmark::RegisterBenchmark((std::string("engine_rows/") + formula.name).c_str(), RunEngineRows, std::cref(formula))
+        benchmark::RegisterBenchmark((std::string("engine_rows/") + formula.name).c_str(), RunEngineRows,
+                                     std::cref(formula))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("muparser_bulk/") + formula.name + "/rows:1000000").c_str(),
                                      RunMuparserBulk, std::cref(formula), std::size_t{1000000})

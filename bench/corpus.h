@@ -12,11 +12,11 @@ struct CorpusLine {
     std::string name;
     std::vector<std::string> setup;  // evaluated once on the line's engine, before any timing
     std::string line;
-    std::string expected;            // the calculator's result text
+    std::string expected;  // the calculator's result text
     std::string muparserLine;
     std::string mathevalLine;
-    std::string bcLine;              // empty when bc has no line of the same value
-    Shown shown = Shown::Decimal;    // how the peers and the floor write the value
+    std::string bcLine;            // empty when bc has no line of the same value
+    Shown shown = Shown::Decimal;  // how the peers and the floor write the value
 };
 
 // Values of the variables the corpus reads. The calculator gets them from

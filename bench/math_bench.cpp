@@ -37,7 +37,7 @@ struct Function {
     Binary fma;  // nullptr without an FMA build
     Binary glibc;
     double xLow, xHigh, yLow, yHigh;  // uniform ranges of the arguments
-    double goal;  // throughput against glibc's on the FMA build
+    double goal;                      // throughput against glibc's on the FMA build
 };
 
 #if CRMATH_WITH_FMA_PATH
@@ -77,9 +77,9 @@ const char* const Contenders[] = {"portable", "fma", "glibc"};
 
 Binary ContenderOf(const Function& f, int contender) {
     switch (contender) {
-    case 0: return f.portable;
-    case 1: return crmath::ProcessorHasFma() ? f.fma : nullptr;
-    default: return f.glibc;
+        case 0: return f.portable;
+        case 1: return crmath::ProcessorHasFma() ? f.fma : nullptr;
+        default: return f.glibc;
     }
 }
 
@@ -161,9 +161,10 @@ public:
     }
 
     void PrintTable() const {
-        std::printf("\n| function | portable ns | FMA ns | glibc ns | portable / glibc | FMA / glibc | goal |"
-                    " latency: portable ns | FMA ns | glibc ns | portable / glibc | FMA / glibc |\n"
-                    "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+        std::printf(
+            "\n| function | portable ns | FMA ns | glibc ns | portable / glibc | FMA / glibc | goal |"
+            " latency: portable ns | FMA ns | glibc ns | portable / glibc | FMA / glibc |\n"
+            "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
         for (const Function& f : Functions) {
             std::printf("| %s |", f.name);
             for (const char* kind : {"throughput", "latency"}) {

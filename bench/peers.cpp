@@ -83,8 +83,8 @@ double Matheval(std::string& line, Shown shown, ResultBuffer& buffer, std::strin
     static MathevalBindings bindings;
     void* evaluator = evaluator_create(line.data());
     if (!evaluator) throw std::runtime_error("libmatheval cannot parse \"" + line + "\"");
-    double value = evaluator_evaluate(evaluator, static_cast<int>(VariableCount), bindings.names.data(),
-                                      bindings.values.data());
+    double value =
+        evaluator_evaluate(evaluator, static_cast<int>(VariableCount), bindings.names.data(), bindings.values.data());
     evaluator_destroy(evaluator);
     shownText = FormatResult(buffer, value, shown);
     return value;

@@ -18,12 +18,8 @@ std::string_view FormatResult(ResultBuffer& buffer, double value, Shown shown) {
     char* last = buffer.text + sizeof buffer.text;
     std::to_chars_result written{};
     switch (shown) {
-        case Shown::Decimal:
-            written = std::to_chars(first, last, value, std::chars_format::general, 16);
-            break;
-        case Shown::Fixed3:
-            written = std::to_chars(first, last, value, std::chars_format::fixed, 3);
-            break;
+        case Shown::Decimal: written = std::to_chars(first, last, value, std::chars_format::general, 16); break;
+        case Shown::Fixed3: written = std::to_chars(first, last, value, std::chars_format::fixed, 3); break;
         case Shown::Hex:
             first[0] = '0';
             first[1] = 'x';

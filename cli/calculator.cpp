@@ -8,8 +8,8 @@ LineResult Calculator::Evaluate(std::string_view line) {
     line = line.substr(0, line.find('\0'));
     const std::string_view input = m_bPassBytes ? line : latin1::FromUtf8(line, m_sConverted, m_rejected);
     const std::string_view text = m_engine.Evaluate(input);
-    return {text, m_engine.LastLineFailed(), m_engine.Message(), m_rejected, input, m_engine.Notes(),
-            m_engine.NotesNotKept()};
+    return {text,  m_engine.LastLineFailed(), m_engine.Message(),     m_rejected,
+            input, m_engine.Notes(),          m_engine.NotesNotKept()};
 }
 
 void Calculator::AppendText(std::string& out, std::string_view latin1) const {

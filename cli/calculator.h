@@ -10,11 +10,11 @@
 #include "latin1.h"
 
 struct LineResult {
-    std::string_view text;     // the result text, Latin-1
-    bool failed;               // the line's last statement ended in an error
-    std::string_view message;  // the engine's last error message, Latin-1
+    std::string_view text;              // the result text, Latin-1
+    bool failed;                        // the line's last statement ended in an error
+    std::string_view message;           // the engine's last error message, Latin-1
     const latin1::Rejection& rejected;  // the first input character the engine could not be given
-    std::string_view input;    // the line as the engine was given it, Latin-1: what notes point into
+    std::string_view input;             // the line as the engine was given it, Latin-1: what notes point into
     std::span<const Note> notes;
     std::size_t notesNotKept;  // notes beyond those in notes
 };

@@ -30,8 +30,8 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool StartsWithAnyCase(std::string_view name, std::string_view prefix) {
-    return name.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin(),
+                                                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
 // A keyword as the user began it: what was typed, then the rest in capitals

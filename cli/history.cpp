@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr mode_t FileMode = 0600;    // the history may hold private numbers: owner only
+constexpr mode_t FileMode = 0600;  // the history may hold private numbers: owner only
 constexpr mode_t FolderMode = 0700;
 
 // The last MaxEntries lines of the file, without empty lines and without
@@ -58,9 +58,7 @@ std::string History::DefaultPath() {
     return {};
 }
 
-History::History(std::string path) : m_sPath(std::move(path)) {
-    stifle_history(static_cast<int>(MaxEntries));
-}
+History::History(std::string path) : m_sPath(std::move(path)) { stifle_history(static_cast<int>(MaxEntries)); }
 
 void History::Load() {
     if (m_sPath.empty()) return;

@@ -19,7 +19,7 @@ inline constexpr char Substitute = '\x1A';
 struct Rejection {
     enum class Kind { None, NoLatin1Form, Malformed };
     Kind kind = Kind::None;
-    std::string_view bytes;     // the character's UTF-8 bytes, or the one bad byte
+    std::string_view bytes;       // the character's UTF-8 bytes, or the one bad byte
     std::uint32_t codePoint = 0;  // for NoLatin1Form
 };
 

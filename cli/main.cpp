@@ -70,8 +70,8 @@ int RunForScript(const Options& options, const InputFiles& files, Calculator& ca
                                   options.strict};
     Reporter reporter(calculator, settings, out, errors);
 
-    int status = options.sources.empty() ? RunStandardInput(reporter, errors)
-                                         : RunSources(options, files, reporter, errors);
+    int status =
+        options.sources.empty() ? RunStandardInput(reporter, errors) : RunSources(options, files, reporter, errors);
     out.Flush();
     separateErrors.Flush();
     if (out.Failed()) {

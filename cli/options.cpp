@@ -7,7 +7,7 @@
 namespace {
 
 // Every long option, for the suggestion after a mistyped one.
-constexpr std::array<std::string_view, 7> LongOptions = {"--file", "--json", "--latin1", "--quiet",
+constexpr std::array<std::string_view, 7> LongOptions = {"--file",   "--json", "--latin1", "--quiet",
                                                          "--strict", "--help", "--version"};
 
 // Returns false for an argument that is no known flag.

@@ -35,7 +35,8 @@ void OutputSink::Flush() {
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
 bool SameFile(int fd1, int fd2) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     if (fstat(fd1, &first) != 0 || fstat(fd2, &second) != 0) return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

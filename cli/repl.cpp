@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::string_view Prompt = "> ";
 constexpr std::string_view Banner =
-    "mintor " MINTOR_VERSION " - type help for a summary, ? for the calculator's help (in German); Ctrl-D or quit ends\n";
+    "mintor " MINTOR_VERSION
+    " - type help for a summary, ? for the calculator's help (in German); Ctrl-D or quit ends\n";
 constexpr std::string_view InterruptHint = "^C (Ctrl-D or quit ends mintor)\n";
 
 volatile std::sig_atomic_t g_interrupted = 0;

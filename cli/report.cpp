@@ -52,7 +52,7 @@ void Reporter::WritePlain(const LineResult& result) {
 // The value is what the automation interface hands its clients for this
 // text: the engine's own decimal reading of it.
 void Reporter::WriteJson(const LineResult& result) {
-    json::AppendLine(m_out.Buffer(), result.text, ReadDecimal(result.text), result.failed, result.message,
-                     result.notes, result.notesNotKept);
+    json::AppendLine(m_out.Buffer(), result.text, ReadDecimal(result.text), result.failed, result.message, result.notes,
+                     result.notesNotKept);
     m_out.FlushIfDue();
 }

@@ -54,37 +54,44 @@ constexpr Action ActionOf(unsigned char c) { return ActionOfByte[c]; }
 // Each command's character is its own: no other command has it, and no
 // name or number can begin with it (the loop checks that no other byte
 // action has it either).
-static_assert([] {
-    std::array<bool, 256> taken{};
-    for (const Row& row : Table) {
-        const auto c = static_cast<unsigned char>(row.character);
-        const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (taken[c] || letterOrDigit) return false;
-        taken[c] = true;
-    }
-    return true;
-}(), "a command's character must be no other command's, and no letter or digit");
+static_assert(
+    [] {
+        std::array<bool, 256> taken{};
+        for (const Row& row : Table) {
+            const auto c = static_cast<unsigned char>(row.character);
+            const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (taken[c] || letterOrDigit) return false;
+            taken[c] = true;
+        }
+        return true;
+    }(),
+    "a command's character must be no other command's, and no letter or digit");
 
 // The help lists every command, at places 1, 2, 3, ... without a gap, and
 // each action is one command's.
-static_assert([] {
-    std::array<int, std::size(Table) + 1> places{};
-    std::array<int, std::size(Table)> actions{};
-    for (const Row& row : Table) {
-        if (row.helpPlace == 0 || row.helpPlace > std::size(Table) || places[row.helpPlace]++) return false;
-        if (static_cast<std::size_t>(row.action) >= actions.size() || actions[static_cast<std::size_t>(row.action)]++) {
-            return false;
+static_assert(
+    [] {
+        std::array<int, std::size(Table) + 1> places{};
+        std::array<int, std::size(Table)> actions{};
+        for (const Row& row : Table) {
+            if (row.helpPlace == 0 || row.helpPlace > std::size(Table) || places[row.helpPlace]++) return false;
+            if (static_cast<std::size_t>(row.action) >= actions.size() ||
+                actions[static_cast<std::size_t>(row.action)]++) {
+                return false;
+            }
         }
-    }
-    return true;
-}(), "help places must be 1 to the number of commands, and each action one command's");
+        return true;
+    }(),
+    "help places must be 1 to the number of commands, and each action one command's");
 
 // Only the last result is an operand.
-static_assert([] {
-    for (const Row& row : Table) {
-        if ((row.kind == Operand) != (row.action == LastResult)) return false;
-    }
-    return true;
-}(), "the kind must match the action");
+static_assert(
+    [] {
+        for (const Row& row : Table) {
+            if ((row.kind == Operand) != (row.action == LastResult)) return false;
+        }
+        return true;
+    }(),
+    "the kind must match the action");
 
 }  // namespace commands

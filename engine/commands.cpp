@@ -112,6 +112,6 @@ void Machine::WriteStatusLine() {
     const char* mode = m_modes.Output() == op::Bin   ? "BIN"
                        : m_modes.Output() == op::Hex ? "HEX"
                        : m_modes.Output() == op::Chr ? "CHR"
-                                                  : "DEC";
+                                                     : "DEC";
     m_outcome.NewText().append("FIX = ").append(buffer, end).append("    ").append(angle).append("    ").append(mode);
 }

@@ -100,7 +100,8 @@ void WriteReplayed(const program::Program& program, double value, std::size_t ro
             out.texts[row] = program.text;
         } else {
             out.texts[row].clear();
-            result_text::Append(out.texts[row], value, program.outputMode, program.fix, result_text::PlainInteger, nullptr);
+            result_text::Append(out.texts[row], value, program.outputMode, program.fix, result_text::PlainInteger,
+                                nullptr);
         }
     }
     if (out.messages) {
@@ -127,7 +128,8 @@ bool CheckedAgainstEngine(const CompiledProgram& compiled, Evaluator& engine) {
         std::uint8_t engineFailed = 0, replayedFailed = 0;
         std::string engineText, replayedText, engineMessage, replayedMessage;
         std::vector<RowNote> engineNotes, replayedNotes;
-        runner.Run(compiled.formula, pointers, 0, {&engineValue, &engineFailed, &engineText, &engineMessage, &engineNotes});
+        runner.Run(compiled.formula, pointers, 0,
+                   {&engineValue, &engineFailed, &engineText, &engineMessage, &engineNotes});
         WriteReplayed(compiled.program, workspace.Value(compiled.program.lastResult)[0], 0,
                       {&replayedValue, &replayedFailed, &replayedText, &replayedMessage, &replayedNotes});
         if (!SameBits(engineValue, replayedValue) || engineFailed != replayedFailed || engineText != replayedText ||
@@ -229,8 +231,7 @@ std::size_t CompiledFormula::OperationCount() const { return m_pProgram->program
 
 std::size_t CompiledFormula::Run(std::span<const double* const> columns, std::size_t rows, const RowOutcomes& out,
                                  const RunOptions& options) const {
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min<std::size_t>(options.threads, rows / RowsPerThread));
+    const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(options.threads, rows / RowsPerThread));
     if (threads == 1) return RunPart(*m_pProgram, columns, 0, rows, out, options.stop);
     auto bound = [&](std::size_t part) { return rows * part / threads; };
     std::vector<std::size_t> done(threads);

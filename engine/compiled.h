@@ -41,10 +41,10 @@ struct RowNote {
 // Where Run writes each row's outcome; every pointer that is set points to
 // rows entries (of the rows Run is given).
 struct RowOutcomes {
-    double* values = nullptr;           // the value "@" holds after the row
-    std::uint8_t* failed = nullptr;     // 1 where the line's last statement failed
-    std::string* texts = nullptr;       // the result text
-    std::string* messages = nullptr;    // the message where the row failed, "" elsewhere
+    double* values = nullptr;               // the value "@" holds after the row
+    std::uint8_t* failed = nullptr;         // 1 where the line's last statement failed
+    std::string* texts = nullptr;           // the result text
+    std::string* messages = nullptr;        // the message where the row failed, "" elsewhere
     std::vector<RowNote>* notes = nullptr;  // the row's notes, in the order they arose
 };
 

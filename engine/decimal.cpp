@@ -68,9 +68,8 @@ void TakeDigit(char c, DecimalParts& parts) {
 // every integer up to 15 digits and every free-format result of the engine
 // whose 16 digits stay below 2^53, such as 1/3's "0.3333333333333333".
 bool ReadExactly(const DecimalParts& parts, double& value) {
-    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr long long MaxExactPower = 22;
     constexpr std::uint64_t ExactIntegerLimit = std::uint64_t{1} << 53;
     if (parts.significant == 0) {

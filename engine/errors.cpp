@@ -17,7 +17,8 @@ bool Machine::ValueIsMissing() {
 // The statement's text is the message, or "0" for the errors that answer so.
 Machine::Step Machine::Fail(std::string_view detail, std::string_view name, FailText text) {
     m_outcome.SetMessage(detail, name);
-    const std::string_view answer = text == FailText::Message ? std::string_view(m_outcome.Message()) : std::string_view("0");
+    const std::string_view answer =
+        text == FailText::Message ? std::string_view(m_outcome.Message()) : std::string_view("0");
     return EndStatement(answer, Outcome::Failed);
 }
 

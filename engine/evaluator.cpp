@@ -25,7 +25,7 @@ std::string_view Evaluator::Evaluate(std::string_view expression, const Variable
 bool Evaluator::EvaluateNumber(std::string_view expression, double& number, std::string_view& text,
                                const VariableTable* outerVariables) {
     return m_pMachine->EvaluateNumber(expression, outerVariables ? outerVariables->m_pNames.get() : nullptr, number,
-                                     text);
+                                      text);
 }
 bool Evaluator::LastLineFailed() const { return m_pMachine->LastLineFailed(); }
 const std::string& Evaluator::Message() const { return m_pMachine->Message(); }

@@ -88,11 +88,11 @@ private:
 class Evaluator {
 public:
     // Bounds on what one line may make the engine do.
-    static constexpr int MaxActiveCalls = 64;         // user-function calls nested at once
-    static constexpr int MaxCallsPerLine = 10000;     // user-function calls in one line, all statements
+    static constexpr int MaxActiveCalls = 64;      // user-function calls nested at once
+    static constexpr int MaxCallsPerLine = 10000;  // user-function calls in one line, all statements
     static constexpr std::size_t MaxCallBytesPerLine = std::size_t{1} << 26;  // body bytes those calls scan
-    static constexpr int MaxFix = 1074;               // fixed decimals; no double has more that are not zero
-    static constexpr std::size_t MaxStackHeight = std::size_t{1} << 24;   // entries on any one stack
+    static constexpr int MaxFix = 1074;  // fixed decimals; no double has more that are not zero
+    static constexpr std::size_t MaxStackHeight = std::size_t{1} << 24;  // entries on any one stack
     static constexpr std::size_t MaxNameStackBytes = std::size_t{1} << 26;
 
     // Every error message begins with this.

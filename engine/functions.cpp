@@ -20,11 +20,11 @@ struct Keyword {
 // The order of entry fixes the order within a hash bucket, and so the order
 // of the help listing.
 constexpr Keyword Keywords[] = {
-    {"sin", op::Sin},   {"cos", op::Cos},     {"tan", op::Tan},     {"acos", op::Acos}, {"asin", op::Asin},
-    {"atan", op::Atan}, {"dec", op::Dec},     {"hex", op::Hex},     {"bin", op::Bin},   {"chr", op::Chr},
-    {"rad", op::Rad},   {"deg", op::Deg},     {"gon", op::Gon},     {"pow", op::Pow},   {"sqr", op::Sqr},
-    {"sqrt", op::Sqrt}, {"exp", op::Exp},     {"log", op::Log},     {"log10", op::Log10}, {"cube", op::Cube},
-    {"abs", op::Abs},   {"int", op::Int},     {"fract", op::Fract}, {"fak", op::Fak},   {"fix", op::Fix},
+    {"sin", op::Sin},   {"cos", op::Cos}, {"tan", op::Tan},     {"acos", op::Acos},   {"asin", op::Asin},
+    {"atan", op::Atan}, {"dec", op::Dec}, {"hex", op::Hex},     {"bin", op::Bin},     {"chr", op::Chr},
+    {"rad", op::Rad},   {"deg", op::Deg}, {"gon", op::Gon},     {"pow", op::Pow},     {"sqr", op::Sqr},
+    {"sqrt", op::Sqrt}, {"exp", op::Exp}, {"log", op::Log},     {"log10", op::Log10}, {"cube", op::Cube},
+    {"abs", op::Abs},   {"int", op::Int}, {"fract", op::Fract}, {"fak", op::Fak},     {"fix", op::Fix},
 };
 // Up to six bytes a name's key is its own (see name_scan::Head).
 constexpr bool KeywordsFitTheirKeys = [] {
@@ -73,7 +73,8 @@ constexpr std::uint32_t MultiplierPlacingApart(const std::array<std::uint32_t, C
 // keyword's own: none is another's first four bytes.
 constexpr auto KeywordHeads = [] {
     std::array<std::uint32_t, std::size(Keywords)> heads{};
-    for (std::size_t i = 0; i < heads.size(); ++i) heads[i] = static_cast<std::uint32_t>(name_scan::KeyOf(Keywords[i].name));
+    for (std::size_t i = 0; i < heads.size(); ++i)
+        heads[i] = static_cast<std::uint32_t>(name_scan::KeyOf(Keywords[i].name));
     return heads;
 }();
 constexpr std::uint32_t KeyMultiplier = MultiplierPlacingApart(KeywordHeads);
@@ -114,7 +115,8 @@ constexpr std::size_t FunctionSlot(OpCode code) { return SlotOf(static_cast<std:
 constexpr auto FunctionSlots = [] {
     std::array<OpCode, SlotCount> slots{};
     slots.fill(op::Sin);
-    for (std::uint32_t value : FunctionValues) slots[FunctionSlot(static_cast<OpCode>(value))] = static_cast<OpCode>(value);
+    for (std::uint32_t value : FunctionValues)
+        slots[FunctionSlot(static_cast<OpCode>(value))] = static_cast<OpCode>(value);
     return slots;
 }();
 
@@ -171,22 +173,26 @@ void Machine::ApplyFunction(OpCode code) {
         case FunctionSlot(op::Log): ChangeTopValue([](double x) { return crmath::Log(x); }); return;
         case FunctionSlot(op::Log10): ChangeTopValue([](double x) { return crmath::Log10(x); }); return;
         case FunctionSlot(op::Abs): ChangeTopValue([](double x) { return std::fabs(x); }); return;
-        case FunctionSlot(op::Int): ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); }); return;
-        case FunctionSlot(op::Fract): ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); }); return;
+        case FunctionSlot(op::Int):
+            ChangeTopValue([this](double x) { return double(NotedInteger(x, SignedLimit)); });
+            return;
+        case FunctionSlot(op::Fract):
+            ChangeTopValue([this](double x) { return x - NotedInteger(x, SignedLimit); });
+            return;
         case FunctionSlot(op::Fak): ChangeTopValue([](double x) { return value_rules::CountDownProduct(x); }); return;
         case FunctionSlot(op::Fix): {
             std::int32_t count = NotedInteger(PopValue(), SignedLimit);
             m_modes.SetFix(count);
             return;
         }
-        case FunctionSlot(op::Dec): case FunctionSlot(op::Hex): case FunctionSlot(op::Bin): case FunctionSlot(op::Chr):
-            m_modes.SetOutput(code);
-            return;
-        case FunctionSlot(op::Rad): case FunctionSlot(op::Deg): case FunctionSlot(op::Gon):
-            m_modes.SetAngle(code);
-            return;
-        default:
-            return;
+        case FunctionSlot(op::Dec):
+        case FunctionSlot(op::Hex):
+        case FunctionSlot(op::Bin):
+        case FunctionSlot(op::Chr): m_modes.SetOutput(code); return;
+        case FunctionSlot(op::Rad):
+        case FunctionSlot(op::Deg):
+        case FunctionSlot(op::Gon): m_modes.SetAngle(code); return;
+        default: return;
     }
 }
 

@@ -24,7 +24,8 @@ inline bool Fits(double value, double limit) { return value > -SignedLimit - 1.0
 // The rule's integer of any value.
 inline std::int32_t IntegerOf(double value) {
     if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return 0;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))));
 }
 
 // The same for a value that Fits below either limit, without the range test.

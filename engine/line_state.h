@@ -98,8 +98,8 @@ public:
     }
 
 private:
-    int m_nCalls = 0;                  // user-function calls
-    std::size_t m_nCallBytes = 0;      // body bytes those calls scanned
+    int m_nCalls = 0;              // user-function calls
+    std::size_t m_nCallBytes = 0;  // body bytes those calls scanned
     bool m_bAbortingStatement = false;
     bool m_bStacksOverflowed = false;
     bool m_bTidyAtEnd = false;
@@ -113,7 +113,8 @@ class WorkingLines {
 public:
     // The buffer of the next level, which Entered then counts in Depth().
     std::string& Next() {
-        if (m_nDepth >= m_buffers.size()) [[unlikely]] Add();
+        if (m_nDepth >= m_buffers.size()) [[unlikely]]
+            Add();
         return *m_buffers[m_nDepth];
     }
     void Entered() { ++m_nDepth; }

@@ -48,8 +48,8 @@ inline constexpr std::ptrdiff_t ExactDigits = 15;
 inline constexpr std::ptrdiff_t ShortDigits = 9;
 
 struct Literal {
-    std::ptrdiff_t end;   // one past its last character
-    bool plain;           // only digits, at most ExactDigits of them: value is its value
+    std::ptrdiff_t end;  // one past its last character
+    bool plain;          // only digits, at most ExactDigits of them: value is its value
     double value;
 };
 

@@ -28,7 +28,8 @@ constexpr std::array<ByteAction, 256> ActionsBesideCommands() {
     actions[')'] = ByteAction::Close;
     actions[','] = ByteAction::Comma;
     for (const operators::Row& row : operators::Table) {
-        actions[static_cast<unsigned char>(row.character)] = row.character == '=' ? ByteAction::Equals : ByteAction::Operator;
+        actions[static_cast<unsigned char>(row.character)] =
+            row.character == '=' ? ByteAction::Equals : ByteAction::Operator;
     }
     return actions;
 }
@@ -41,12 +42,14 @@ constexpr auto ActionOfByte = [] {
     }
     return actions;
 }();
-static_assert([] {
-    for (const commands::Row& row : commands::Table) {
-        if (ActionsBesideCommands()[static_cast<unsigned char>(row.character)] != ByteAction::Name) return false;
-    }
-    return true;
-}(), "a command's byte must have no other action");
+static_assert(
+    [] {
+        for (const commands::Row& row : commands::Table) {
+            if (ActionsBesideCommands()[static_cast<unsigned char>(row.character)] != ByteAction::Name) return false;
+        }
+        return true;
+    }(),
+    "a command's byte must have no other action");
 
 // Working-line buffers above this size are given back after a line, so one
 // huge line does not keep its memory for the life of the engine.
@@ -68,7 +71,8 @@ std::string_view Machine::Evaluate(std::string_view expression, const VariableNa
     m_notes.Begin();
     m_notes.ScanningLine(expression);
     m_parens.Start();
-    if (m_pRecorder) [[unlikely]] EvaluateRecorded(expression, outerVariables);
+    if (m_pRecorder) [[unlikely]]
+        EvaluateRecorded(expression, outerVariables);
     else EvaluateStatements<false>(expression, outerVariables, Scope::Line);
     if (!m_valueStack.AtMark() || !m_opStack.AtMark()) [[unlikely]] {
         // The operator stack can also be below its mark: the line applied
@@ -284,18 +288,13 @@ inline Machine::Step Machine::Dispatch(Statement& statement, unsigned char c) {
             m_parens.Open();
             OpenGroup<Recording>();
             return Step::Next;
-        case ByteAction::Comma:
-            NoteComma(statement);
-            return Step::Next;
-        case ByteAction::Equals:
-            return HandleEquals<Recording>(statement);
-        case ByteAction::Command:
-            return RunCommand(c);
+        case ByteAction::Comma: NoteComma(statement); return Step::Next;
+        case ByteAction::Equals: return HandleEquals<Recording>(statement);
+        case ByteAction::Command: return RunCommand(c);
         case ByteAction::Digit:
         case ByteAction::Operator:
         case ByteAction::Close:  // not reached: see above
-        case ByteAction::Name:
-            break;
+        case ByteAction::Name: break;
     }
     return HandleName<Recording>(statement);
 }

@@ -113,8 +113,10 @@ private:
     void EvaluateStatements(std::string_view expression, const VariableNames* outerVariables, Scope scope);
     // EvaluateStatements for a nested text (a statement before ";", a body),
     // recorded when the line is.
-    [[MINTOR_OUT_OF_LINE]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables, Scope scope);
-    [[MINTOR_OUT_OF_LINE, gnu::cold]] void EvaluateRecorded(std::string_view expression, const VariableNames* outerVariables);
+    [[MINTOR_OUT_OF_LINE]] void EvaluateNested(std::string_view expression, const VariableNames* outerVariables,
+                                               Scope scope);
+    [[MINTOR_OUT_OF_LINE, gnu::cold]] void EvaluateRecorded(std::string_view expression,
+                                                            const VariableNames* outerVariables);
     bool PrepareWorkingText(std::string& buffer, std::string_view expression);
     [[MINTOR_OUT_OF_LINE]] std::size_t RunStatementsBefore(const std::string& buffer);
     // The per-character pass and its steps, all part of EvaluateStatements

@@ -74,7 +74,8 @@ Word Load(const char* text) {
     std::memcpy(&word, text, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
         Word swapped = 0;
-        for (std::size_t i = 0; i < sizeof word; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (sizeof word - 1 - i));
+        for (std::size_t i = 0; i < sizeof word; ++i)
+            swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (sizeof word - 1 - i));
         word = swapped;
     }
     return word;
@@ -135,7 +136,8 @@ inline Head ReadShortHead(const char* text) {
 // time.
 constexpr std::uint64_t KeyOf(const char* name) {
     std::uint64_t key = 0;
-    for (unsigned i = 0; name[i] != '\0'; ++i) key |= std::uint64_t{static_cast<unsigned char>(name[i]) | 0x20u} << (8 * i);
+    for (unsigned i = 0; name[i] != '\0'; ++i)
+        key |= std::uint64_t{static_cast<unsigned char>(name[i]) | 0x20u} << (8 * i);
     return key;
 }
 

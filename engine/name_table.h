@@ -58,7 +58,8 @@ public:
         Unindex(slot);
         // The entries after it move down one place; their index slots follow.
         for (std::size_t later = position + 1; later < bucket.size(); ++later) {
-            m_index[SlotOf(bucket[later].hash, static_cast<std::uint32_t>(later))].position = static_cast<std::uint32_t>(later - 1);
+            m_index[SlotOf(bucket[later].hash, static_cast<std::uint32_t>(later))].position =
+                static_cast<std::uint32_t>(later - 1);
         }
         bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(position));
         if (--m_nCount == 0) Clear();
@@ -85,7 +86,8 @@ public:
     template <typename Visit>
     void ForEach(Visit&& visit) const {
         for (const std::vector<Entry>& bucket : m_buckets) {
-            for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry) visit(std::string_view(entry->name), entry->value);
+            for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry)
+                visit(std::string_view(entry->name), entry->value);
         }
     }
 
@@ -175,7 +177,7 @@ private:
 
     std::array<std::vector<Entry>, BucketCount> m_buckets;  // the order: each bucket oldest first
     std::vector<Slot> m_index;                              // the lookup: a power of two of slots
-    std::size_t m_nMask = 0;                                 // slots less one
+    std::size_t m_nMask = 0;                                // slots less one
     std::size_t m_nCount = 0;
     std::uint64_t m_nChanges = 0;
 };

@@ -22,7 +22,6 @@ void Machine::ForEachName(const std::function<void(std::string_view, NameKind)>&
     m_userFunctions.ForEach([&](std::string_view name, const std::string&) { visit(name, NameKind::Function); });
 }
 
-
 // The scan position is left on the name's last character. A keyword takes
 // the short way: it is known from the first eight bytes, in one pass.
 template <bool Recording>
@@ -102,7 +101,8 @@ void Machine::CompoundAssign(OpCode code, double value) {
 
 // rest is the working line after ":=", with its closing ")".
 Machine::Step Machine::DefineFunction(std::string_view name, std::string_view rest) {
-    if (m_pRecorder) [[unlikely]] m_pRecorder->Abandon("the line defines a function");
+    if (m_pRecorder) [[unlikely]]
+        m_pRecorder->Abandon("the line defines a function");
     if (rest.find('x') == std::string_view::npos) return Fail("fn(x) = ..x..", {}, FailText::Message);
     std::string_view body = rest.substr(0, rest.size() - 1);
     m_userFunctions.Set(name).assign(body);

@@ -72,9 +72,9 @@ void NoteLog::AddAt(NoteKind kind, std::ptrdiff_t at, std::string_view subject) 
     std::size_t subjectLength = CopyCut(texts.subject, SubjectBytes, subject);
     std::size_t functionLength = CopyCut(texts.function, FunctionBytes, function);
     std::ptrdiff_t place = m_nCalls ? m_nCallSite : at;
-    m_notes[m_nCount++] = Note{kind, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(place, 0)),
-                               std::string_view(texts.subject, subjectLength),
-                               std::string_view(texts.function, functionLength)};
+    m_notes[m_nCount++] =
+        Note{kind, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(place, 0)),
+             std::string_view(texts.subject, subjectLength), std::string_view(texts.function, functionLength)};
 }
 
 // A whole number as an integer, so that 3e9 reads 3000000000; any other
@@ -162,6 +162,7 @@ void NoteLog::Finish(std::string_view expression) {
     for (std::size_t i = 0; i < m_nCount; ++i) {
         std::size_t at = m_notes[i].at;
         at = blankFree ? std::min(at, expression.size()) : GivenOffset(expression, at);
-        m_notes[i].at = static_cast<std::uint32_t>(std::min<std::size_t>(at, std::numeric_limits<std::uint32_t>::max()));
+        m_notes[i].at =
+            static_cast<std::uint32_t>(std::min<std::size_t>(at, std::numeric_limits<std::uint32_t>::max()));
     }
 }

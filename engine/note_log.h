@@ -86,9 +86,7 @@ public:
     // move to a better site.
     void EnterCall(std::string_view function, std::ptrdiff_t site);
     bool LeaveCall() { return --m_nCalls == 0 && m_nCount > m_nCallFirstNote; }
-    std::string_view OutermostCall() const {
-        return {m_callNames[0].data(), m_callNameLengths[0]};
-    }
+    std::string_view OutermostCall() const { return {m_callNames[0].data(), m_callNameLengths[0]}; }
     void PlaceCallNotes(std::ptrdiff_t site) {
         for (std::size_t i = m_nCallFirstNote; i < m_nCount; ++i) m_notes[i].at = static_cast<std::uint32_t>(site);
     }
@@ -121,7 +119,8 @@ public:
         return m_nTopPowComma > place && (m_nTopPowComma == place + 1 || FindPowComma(place));
     }
     void PowComma(std::size_t place) {
-        if (m_nTopPowComma <= place) [[likely]] NewTopPowComma(place);
+        if (m_nTopPowComma <= place) [[likely]]
+            NewTopPowComma(place);
         else InsertPowComma(place);
     }
     // The same where pow's group is the innermost, right above pow: no pow
@@ -160,16 +159,18 @@ private:
     std::array<std::array<char, FunctionBytes>, MaxCalls> m_callNames{};
     std::array<std::uint8_t, MaxCalls> m_callNameLengths{};
     std::size_t m_nCalls = 0;
-    std::ptrdiff_t m_nCallSite = 0;  // in the blank-free line
+    std::ptrdiff_t m_nCallSite = 0;    // in the blank-free line
     std::size_t m_nCallFirstNote = 0;  // the first note of the outermost call
 
     // The first group's is kept in m_nTopPowComma, the rest go below it.
     void NewTopPowComma(std::size_t place) {
-        if (m_nTopPowComma != 0) [[unlikely]] return KeepBelowTop(place);
+        if (m_nTopPowComma != 0) [[unlikely]]
+            return KeepBelowTop(place);
         m_nTopPowComma = place + 1;
     }
     void DropPowCommas(std::size_t place) {
-        if (m_nLowerPowCommas == 0) [[likely]] m_nTopPowComma = 0;
+        if (m_nLowerPowCommas == 0) [[likely]]
+            m_nTopPowComma = 0;
         else DropLowerPowCommas(place);
     }
     [[MINTOR_OUT_OF_LINE]] void KeepBelowTop(std::size_t place);

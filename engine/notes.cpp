@@ -24,23 +24,18 @@ std::string WrappedText(std::string_view value) {
 
 std::string KindText(const Note& note) {
     switch (note.kind) {
-        case NoteKind::MissingOperand:
-            return "missing operand: the largest double, 1.797693134862316e+308, was used";
-        case NoteKind::LeftOver:
-            return std::string(note.subject) + " left for the next line";
+        case NoteKind::MissingOperand: return "missing operand: the largest double, 1.797693134862316e+308, was used";
+        case NoteKind::LeftOver: return std::string(note.subject) + " left for the next line";
         case NoteKind::EarlierLeftOver:
             return "the value " + std::string(note.subject) + ", left by an earlier line, was used";
-        case NoteKind::UnmatchedClose:
-            return "')' closes no group";
-        case NoteKind::ExtraArgument:
-            return ExtraArgumentText(note.subject);
+        case NoteKind::UnmatchedClose: return "')' closes no group";
+        case NoteKind::ExtraArgument: return ExtraArgumentText(note.subject);
         case NoteKind::DroppedOperand:
             return "no operator before " + Quoted(note.subject) + ": the operand before it is dropped";
         case NoteKind::HiddenError:
             if (note.function.empty()) return "a statement before ';' failed: " + std::string(note.subject);
             return std::string(note.subject);
-        case NoteKind::IntegerWrapped:
-            return WrappedText(note.subject);
+        case NoteKind::IntegerWrapped: return WrappedText(note.subject);
         case NoteKind::UnclosedGroup:
             if (note.subject.empty()) return "'(' is not closed: the end of the line closes it";
             return "the '(' of " + std::string(note.subject) + " is not closed: the end of the line closes it";

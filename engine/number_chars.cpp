@@ -109,7 +109,8 @@ std::size_t Scientific(const Digits& d, char* out) {
         out[n++] = '.';
         for (int i = 1; i < d.count; ++i) out[n++] = d.digits[i];
     }
-    n += static_cast<std::size_t>(std::snprintf(out + n, 8, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent)));
+    n += static_cast<std::size_t>(
+        std::snprintf(out + n, 8, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent)));
     return n;
 }
 
@@ -165,7 +166,8 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
     // The fixed form wins ties. A whole number in fixed form is written in
     // full, every digit of its exact value, as printf's %.0f writes it.
     if (FixedLength(d) > ScientificLength(d)) n += Scientific(d, text + n);
-    else if (d.count <= d.exponent + 1) n += static_cast<std::size_t>(std::snprintf(text + n, sizeof text - n, "%.0f", std::fabs(value)));
+    else if (d.count <= d.exponent + 1)
+        n += static_cast<std::size_t>(std::snprintf(text + n, sizeof text - n, "%.0f", std::fabs(value)));
     else n += Fixed(d, text + n);
     return Put(first, last, text, n);
 }

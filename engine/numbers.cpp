@@ -56,7 +56,8 @@ void Machine::WriteResult(double value) {
 // or "-0" and a whole number of up to 15 digits in full, so reading the
 // text back gives the value exactly, its sign included.
 bool Machine::MayLeaveTextUnwritten(double value) {
-    if (m_modes.Output() == op::Hex || m_modes.Output() == op::Bin || m_modes.Output() == op::Chr || m_modes.Fix() >= 0) return false;
+    if (m_modes.Output() == op::Hex || m_modes.Output() == op::Bin || m_modes.Output() == op::Chr || m_modes.Fix() >= 0)
+        return false;
     if (!(value == 0.0 || IsSmallWholeNumber(value)) || m_working.Depth() != 1) return false;
     m_bTextSkipped = true;
     return true;

@@ -37,14 +37,14 @@ enum class Assigns : std::uint8_t { No, Yes };
 
 // One row of the operator table: an operator and everything the engine reads of it.
 struct Row {
-    char character;      // as typed
-    OpCode code;         // pushed when an operand comes before it
-    OpCode prefixCode;   // pushed when none does
-    Binding binding;     // of code
+    char character;     // as typed
+    OpCode code;        // pushed when an operand comes before it
+    OpCode prefixCode;  // pushed when none does
+    Binding binding;    // of code
     Chain chain;
-    bool inverse;        // the inverse operator of its chain ("-", "/")
-    Assigns assigns;     // the one-character form
-    OpCode pairCode;     // the character followed by "=", 0 for none
+    bool inverse;     // the inverse operator of its chain ("-", "/")
+    Assigns assigns;  // the one-character form
+    OpCode pairCode;  // the character followed by "=", 0 for none
     Binding pairBinding;
     Assigns pairAssigns;
     // Places in the help's list of operators, from 1; 0: not listed.
@@ -113,7 +113,8 @@ inline constexpr auto PairTraits = [] {
     std::array<Traits, AsciiCount> traits{};
     for (const Row& row : Table) {
         if (!row.pairCode) continue;
-        traits[static_cast<std::size_t>(row.pairCode & 0xFF)] = {row.pairBinding, Chain::None, false, RoleOf(row.pairAssigns)};
+        traits[static_cast<std::size_t>(row.pairCode & 0xFF)] = {row.pairBinding, Chain::None, false,
+                                                                 RoleOf(row.pairAssigns)};
     }
     return traits;
 }();
@@ -133,30 +134,34 @@ constexpr bool IsBinary(OpCode code) { return TraitsOf(code).binding != Prefix; 
 constexpr Traits OneCharacterTraits(OpCode code) {
     return static_cast<std::uint32_t>(code) < AsciiCount ? SingleTraits[static_cast<std::size_t>(code)] : Traits{};
 }
-static_assert([] {
-    for (const Row& row : Table) {
-        if (row.pairBinding == Product) return false;
-    }
-    return true;
-}(), "a two-character operator needs TraitsOf where OneCharacterTraits is used");
+static_assert(
+    [] {
+        for (const Row& row : Table) {
+            if (row.pairBinding == Product) return false;
+        }
+        return true;
+    }(),
+    "a two-character operator needs TraitsOf where OneCharacterTraits is used");
 
 // The help lists every form with a place, at places 1, 2, 3, ... without a gap.
-static_assert([] {
-    std::array<int, 2 * std::size(Table) + 1> taken{};
-    std::size_t listed = 0;
-    for (const Row& row : Table) {
-        for (std::uint8_t place : {row.helpPlace, row.pairHelpPlace}) {
-            if (place == 0) continue;
-            if (place >= taken.size() || taken[place]++) return false;
-            ++listed;
+static_assert(
+    [] {
+        std::array<int, 2 * std::size(Table) + 1> taken{};
+        std::size_t listed = 0;
+        for (const Row& row : Table) {
+            for (std::uint8_t place : {row.helpPlace, row.pairHelpPlace}) {
+                if (place == 0) continue;
+                if (place >= taken.size() || taken[place]++) return false;
+                ++listed;
+            }
+            if (!row.pairCode && (row.pairHelpPlace || row.pairAssigns == Yes)) return false;
         }
-        if (!row.pairCode && (row.pairHelpPlace || row.pairAssigns == Yes)) return false;
-    }
-    for (std::size_t place = 1; place <= listed; ++place) {
-        if (!taken[place]) return false;
-    }
-    return true;
-}(), "help places must be distinct and without gaps, and only for forms that exist");
+        for (std::size_t place = 1; place <= listed; ++place) {
+            if (!taken[place]) return false;
+        }
+        return true;
+    }(),
+    "help places must be distinct and without gaps, and only for forms that exist");
 
 // Per byte of text: the codes of the operator it spells (0: no operator),
 // pushed after no operand ([0], the prefix code) or after one ([1], the
@@ -172,9 +177,10 @@ struct alignas(16) ByteCodes {
 inline constexpr auto CodesOfByte = [] {
     std::array<ByteCodes, 256> codes{};
     for (const Row& row : Table) {
-        codes[static_cast<unsigned char>(row.character)] = {
-            {row.prefixCode, row.code}, row.pairCode,
-            {TraitsOf(row.prefixCode).binding == Low, TraitsOf(row.code).binding == Low}};
+        codes[static_cast<unsigned char>(row.character)] = {{row.prefixCode, row.code},
+                                                            row.pairCode,
+                                                            {TraitsOf(row.prefixCode).binding == Low,
+                                                             TraitsOf(row.code).binding == Low}};
     }
     return codes;
 }();

@@ -11,7 +11,6 @@
 #include "machine.h"
 #include "value_rules.h"
 
-
 // Every code but the four arithmetic operators and "Stop", which
 // ReduceGroup applies itself. Step::End when a user-function call ended the
 // statement. The assignment first, then the rest; which of the other codes
@@ -27,8 +26,7 @@ Machine::Step Machine::ApplyOperator(OpCode code) {
             if constexpr (Recording) m_pRecorder->Operator(code);
             ChangeTopValue([](double x) { return -x; });
             return Step::Next;
-        case op::Call:
-            return ApplyUnchained<Recording>(code);
+        case op::Call: return ApplyUnchained<Recording>(code);
         default:
             if (operators::TraitsOf(code).role != operators::Role::Other) return ApplyUnchained<Recording>(code);
             ApplyFunction<Recording>(code);
@@ -50,13 +48,20 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
             PushValue(value_rules::Remainder(a, b, ValueStack::Missing));
             return Step::Next;
         }
-        case '&': case '|': case '^': {
+        case '&':
+        case '|':
+        case '^': {
             std::int32_t b = NotedInteger(PopValue(), BitsLimit);
             std::int32_t a = NotedInteger(PopValue(), BitsLimit);
             PushValue(code == '&' ? (a & b) : code == '|' ? (a | b) : (a ^ b));
             return Step::Next;
         }
-        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual: {
+        case '<':
+        case '>':
+        case op::LessEqual:
+        case op::GreaterEqual:
+        case op::Equal:
+        case op::NotEqual: {
             double b = PopValue();
             double a = PopValue();
             PushValue(value_rules::Compare(code, a, b));
@@ -70,20 +75,14 @@ Machine::Step Machine::ApplyUnchained(OpCode code) {
                 PushValue(0.0);
             }
             return Step::Next;
-        case '~':
-            PushValue(~NotedInteger(PopValue(), BitsLimit));
-            return Step::Next;
+        case '~': PushValue(~NotedInteger(PopValue(), BitsLimit)); return Step::Next;
         case op::Call: {
             double argument = PopValue();
             return CallFunction<Recording>(PopName(), argument);
         }
-        default:
-            ApplyFunction<Recording>(code);
-            return Step::Next;
+        default: ApplyFunction<Recording>(code); return Step::Next;
     }
 }
-
-
 
 // Both builds of the steps (see EvaluateStatements).
 template Machine::Step Machine::ApplyOperator<false>(OpCode);

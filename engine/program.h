@@ -31,8 +31,8 @@ constexpr bool TakesTwo(Operation operation) { return operation <= Operation::Co
 
 struct Instruction {
     Operation operation;
-    std::int32_t aux;   // the comparison's code, the angle unit, or the output mode
-    std::int32_t fix;   // ReadBack's fixed decimals
+    std::int32_t aux;    // the comparison's code, the angle unit, or the output mode
+    std::int32_t fix;    // ReadBack's fixed decimals
     std::uint32_t a, b;  // operand slots (b unused for one operand)
     std::uint32_t out;   // the result's slot
 };
@@ -62,7 +62,7 @@ struct Program {
     std::uint32_t lastResult = 0;  // the slot "@" holds at the end
     bool failed = false;
     std::string message;
-    std::string text;        // the text when the last statement failed
+    std::string text;  // the text when the last statement failed
     std::int32_t outputMode = op::Dec;
     std::int32_t fix = -1;
     std::vector<RowNote> notes;

@@ -46,7 +46,8 @@ void Recorder::Sync() {
     }
     while (m_shadow.size() < height) m_shadow.push_back(Constant(values.At(m_shadow.size())));
     for (std::size_t i = height; i-- > 0 && height - i <= EntriesCompared;) {
-        if (!SameBits(m_out.slots[m_shadow[i]].value, values.At(i))) Abandon("a recorded value differs from the engine's");
+        if (!SameBits(m_out.slots[m_shadow[i]].value, values.At(i)))
+            Abandon("a recorded value differs from the engine's");
     }
 }
 
@@ -104,8 +105,8 @@ void Recorder::Chained(bool sum, bool forward) {
     Sync();
     const std::uint32_t b = Pop();
     const std::uint32_t a = Pop();
-    Emit(sum ? (forward ? Operation::Add : Operation::Subtract) : (forward ? Operation::Multiply : Operation::Divide), 0,
-         a, b);
+    Emit(sum ? (forward ? Operation::Add : Operation::Subtract) : (forward ? Operation::Multiply : Operation::Divide),
+         0, a, b);
 }
 
 void Recorder::Operator(OpCode code) {
@@ -124,17 +125,28 @@ void Recorder::Operator(OpCode code) {
     }
     switch (code) {
         case op::Negate: Emit(Operation::Negate, 0, Pop(), 0); return;
-        case '%': case '&': case '|': case '^': {
+        case '%':
+        case '&':
+        case '|':
+        case '^': {
             const std::uint32_t b = Pop();
             const std::uint32_t a = Pop();
             const double limit = code == '%' ? integer_rule::SignedLimit : integer_rule::BitsLimit;
             CheckInteger(b, limit);
             CheckInteger(a, limit);
-            Emit(code == '%' ? Operation::Remainder : code == '&' ? Operation::And : code == '|' ? Operation::Or : Operation::Xor,
+            Emit(code == '%'   ? Operation::Remainder
+                 : code == '&' ? Operation::And
+                 : code == '|' ? Operation::Or
+                               : Operation::Xor,
                  0, a, b);
             return;
         }
-        case '<': case '>': case op::LessEqual: case op::GreaterEqual: case op::Equal: case op::NotEqual: {
+        case '<':
+        case '>':
+        case op::LessEqual:
+        case op::GreaterEqual:
+        case op::Equal:
+        case op::NotEqual: {
             const std::uint32_t b = Pop();
             const std::uint32_t a = Pop();
             Emit(Operation::Compare, code, a, b);
@@ -193,7 +205,8 @@ void Recorder::Function(OpCode code) {
         case op::Log10: Emit(Operation::Log10, 0, Pop(), 0); return;
         case op::Abs: Emit(Operation::Abs, 0, Pop(), 0); return;
         case op::Fak: Emit(Operation::Fak, 0, Pop(), 0); return;
-        case op::Int: case op::Fract: {
+        case op::Int:
+        case op::Fract: {
             const std::uint32_t a = Pop();
             CheckInteger(a, integer_rule::SignedLimit);
             Emit(code == op::Int ? Operation::Int : Operation::Fract, 0, a, 0);
@@ -288,7 +301,8 @@ bool Recorder::Finish() {
     const ValueStack& values = m_machine.Values();
     if (m_shadow.size() > values.Height()) Abandon("the stack lost a value the recorder did not see taken");
     for (std::size_t i = 0; i < m_shadow.size() && i < values.Height(); ++i) {
-        if (!SameBits(m_out.slots[m_shadow[i]].value, values.At(i))) Abandon("a recorded value differs from the engine's");
+        if (!SameBits(m_out.slots[m_shadow[i]].value, values.At(i)))
+            Abandon("a recorded value differs from the engine's");
     }
     if (!SameBits(m_out.slots[m_lastResult].value, m_machine.LastResult())) {
         Abandon("the recorded last result differs from the engine's");

@@ -39,7 +39,7 @@ public:
     void Chained(bool sum, bool forward);  // "+", "-", "*", "/" in a reduction
     void Operator(OpCode code);            // ApplyUnchained, and the negation
     void Function(OpCode code);            // ApplyFunction
-    void Assign();                          // "=" assigns the top value
+    void Assign();                         // "=" assigns the top value
     void Load(std::string_view name, bool lent);
     void LoadLastResult();
     void StatementValue();  // a statement's value taken off as its result
@@ -61,8 +61,8 @@ private:
     Machine& m_machine;
     program::Program& m_out;
     const std::vector<std::string>& m_columns;
-    std::vector<std::uint32_t> m_shadow;         // a slot for each value stack entry, by height
-    std::vector<std::uint32_t> m_columnSlots;    // each column's slot, or NoSlot
+    std::vector<std::uint32_t> m_shadow;       // a slot for each value stack entry, by height
+    std::vector<std::uint32_t> m_columnSlots;  // each column's slot, or NoSlot
     // The engine variables the line assigned so far, with their slots.
     std::vector<std::pair<std::string, std::uint32_t>> m_assigned;
     struct Call {

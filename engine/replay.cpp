@@ -15,7 +15,6 @@
 
 namespace program {
 
-
 double Apply(const Instruction& instruction, double a, double b) {
     using namespace value_rules;
     using integer_rule::IntegerOf;
@@ -105,7 +104,7 @@ Ran Checked(bool anyUnordinary) { return anyUnordinary ? Ran::NotAllOrdinary : R
 // The instructions the vector builds or the math library's entries over
 // arrays take; every other one goes element by element through Apply.
 Ran RunKernel(const Kernels& kernels, const program::Instruction& instruction, const double* a, const double* b,
-               double* out, std::size_t n, std::string& text) {
+              double* out, std::size_t n, std::string& text) {
     const std::int32_t aux = instruction.aux;
     switch (instruction.operation) {
         case Operation::Sin: RunAngleFunction(crmath::arrays::Sin, aux, a, out, n); return Ran::Unchecked;
@@ -118,7 +117,8 @@ Ran RunKernel(const Kernels& kernels, const program::Instruction& instruction, c
         case Operation::Log: RunFunction(crmath::arrays::Log, a, out, n); return Ran::Unchecked;
         case Operation::Log10: RunFunction(crmath::arrays::Log10, a, out, n); return Ran::Unchecked;
         case Operation::Pow:
-            crmath::arrays::Pow(std::span<const double>(a, n), std::span<const double>(b, n), std::span<double>(out, n));
+            crmath::arrays::Pow(std::span<const double>(a, n), std::span<const double>(b, n),
+                                std::span<double>(out, n));
             return Ran::Unchecked;
         case Operation::ReadBack:
             if (aux == op::Dec && instruction.fix < 0) {
@@ -157,7 +157,8 @@ Workspace::Workspace(const program::Program& program)
         needed[instruction.a] = needed[instruction.b] = needed[instruction.out] = true;
     }
     std::size_t blocks = 0;
-    for (std::size_t s = 0; s < program.slots.size(); ++s) blocks += needed[s] && program.slots[s].kind != SlotKind::Column;
+    for (std::size_t s = 0; s < program.slots.size(); ++s)
+        blocks += needed[s] && program.slots[s].kind != SlotKind::Column;
     m_storage.resize(blocks * BlockRows);
     std::size_t next = 0;
     for (std::size_t s = 0; s < program.slots.size(); ++s) {
@@ -168,7 +169,8 @@ Workspace::Workspace(const program::Program& program)
         if (slot.kind == SlotKind::Constant) std::fill(block, block + BlockRows, slot.value);
         m_data[s] = block;
     }
-    for (const program::Instruction& instruction : program.code) m_resultBlocks.push_back(const_cast<double*>(m_data[instruction.out]));
+    for (const program::Instruction& instruction : program.code)
+        m_resultBlocks.push_back(const_cast<double*>(m_data[instruction.out]));
 }
 
 void Workspace::Run(std::span<const double* const> columns, std::size_t first, std::size_t count, bool integerChecks,

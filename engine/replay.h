@@ -37,11 +37,11 @@ public:
 
 private:
     const program::Program& m_program;
-    std::vector<double> m_storage;         // the constants' and results' blocks
-    std::vector<const double*> m_data;     // each slot's block for the rows being replayed
-    std::vector<double*> m_resultBlocks;   // each instruction's output block
+    std::vector<double> m_storage;        // the constants' and results' blocks
+    std::vector<const double*> m_data;    // each slot's block for the rows being replayed
+    std::vector<double*> m_resultBlocks;  // each instruction's output block
     std::vector<std::uint8_t> m_bad;
-    std::string m_text;  // a user function's result text, where its value is read back from it
+    std::string m_text;    // a user function's result text, where its value is read back from it
     bool m_anyBad = true;  // m_bad holds a mark
 };
 

@@ -42,7 +42,8 @@ void AppendPadded(std::string& out, const char* first, const char* last, std::pt
     switch (outputMode) {
         case op::Hex:
             out.append("0x");
-            end = std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(toInteger(value, context)), 16).ptr;
+            end =
+                std::to_chars(buffer, std::end(buffer), static_cast<std::uint32_t>(toInteger(value, context)), 16).ptr;
             AppendRange(out, buffer, end);
             return;
         case op::Bin:
@@ -66,15 +67,14 @@ void AppendPadded(std::string& out, const char* first, const char* last, std::pt
         }
         default:
             std::int64_t whole;
-            if (fix < 0 && IsSmallWholeNumber(value, whole))
-                end = std::to_chars(buffer, std::end(buffer), whole).ptr;
-            else if (fix < 0) end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
+            if (fix < 0 && IsSmallWholeNumber(value, whole)) end = std::to_chars(buffer, std::end(buffer), whole).ptr;
+            else if (fix < 0)
+                end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::general, 16).ptr;
             else end = number_chars::Write(buffer, std::end(buffer), value, std::chars_format::fixed, fix).ptr;
             AppendRange(out, buffer, end);
             return;
     }
 }
-
 
 std::int32_t PlainInteger(double value, void*) { return integer_rule::IntegerOf(value); }
 

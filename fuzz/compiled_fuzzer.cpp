@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (notes[row].size() != engineNotes.size()) Differs("notes", row);
         for (std::size_t i = 0; i < engineNotes.size(); ++i) {
             const RowNote& note = notes[row][i];
-            if (note.kind != engineNotes[i].kind || note.at != engineNotes[i].at || note.text != NoteText(engineNotes[i])) {
+            if (note.kind != engineNotes[i].kind || note.at != engineNotes[i].at ||
+                note.text != NoteText(engineNotes[i])) {
                 Differs("notes", row);
             }
         }

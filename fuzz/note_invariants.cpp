@@ -29,7 +29,8 @@ void NoteInvariants::AfterLine(const Evaluator& engine, std::string_view line, s
     for (const Note& note : engine.Notes()) {
         if (note.at > line.size()) Breach("note beyond the line's end", line, NoteText(note));
         if (note.subject.size() > NoteLog::SubjectBytes) Breach("note subject longer than its storage", line, result);
-        if (note.function.size() > NoteLog::FunctionBytes) Breach("note function longer than its storage", line, result);
+        if (note.function.size() > NoteLog::FunctionBytes)
+            Breach("note function longer than its storage", line, result);
         if (NoteText(note).empty()) Breach("note without text", line, result);
     }
 }

@@ -49,8 +49,10 @@ void ResultInvariants::AfterLine(const Evaluator& engine, std::string_view line,
     if (result.size() > LongestResult()) Breach("result longer than the input can explain", line, result);
     bool errorText = result.substr(0, ErrorPrefix.size()) == ErrorPrefix;
     if (engine.LastLineFailed()) {
-        if (result != engine.Message() && result != "0") Breach("failed line answers neither its message nor 0", line, result);
-        if (engine.Message().substr(0, ErrorPrefix.size()) != ErrorPrefix) Breach("message without its prefix", line, result);
+        if (result != engine.Message() && result != "0")
+            Breach("failed line answers neither its message nor 0", line, result);
+        if (engine.Message().substr(0, ErrorPrefix.size()) != ErrorPrefix)
+            Breach("message without its prefix", line, result);
     } else if (errorText) {
         Breach("error text on a line that did not fail", line, result);
     }

@@ -77,8 +77,11 @@ VectorPath ChooseVectorPath() {
         if (std::strcmp(forced, "portable") == 0 || std::strcmp(forced, "fma") == 0) path = VectorPath::None;
         if (std::strcmp(forced, "avx2") == 0 && path == VectorPath::Avx512) path = VectorPath::Avx2;
     }
-    if (path == VectorPath::Avx512) Chosen = {&avx512_path::Sin, &avx512_path::Cos, &avx512_path::Tan, &avx512_path::Exp, &avx512_path::Log, &avx512_path::Pow};
-    if (path == VectorPath::Avx2) Chosen = {&avx2_path::Sin, &avx2_path::Cos, &avx2_path::Tan, &avx2_path::Exp, &avx2_path::Log, &avx2_path::Pow};
+    if (path == VectorPath::Avx512)
+        Chosen = {&avx512_path::Sin, &avx512_path::Cos, &avx512_path::Tan,
+                  &avx512_path::Exp, &avx512_path::Log, &avx512_path::Pow};
+    if (path == VectorPath::Avx2)
+        Chosen = {&avx2_path::Sin, &avx2_path::Cos, &avx2_path::Tan, &avx2_path::Exp, &avx2_path::Log, &avx2_path::Pow};
 #endif
     return path;
 }
@@ -93,9 +96,9 @@ VectorPath ActiveVectorPath() { return Active; }
 
 namespace arrays {
 
-#define CRMATH_LOOP(f)                                                  \
-    void f(std::span<const double> x, std::span<double> out) {          \
-        ScalarLoop<crmath::f>(x.data(), out.data(), Count(x, out));     \
+#define CRMATH_LOOP(f)                                              \
+    void f(std::span<const double> x, std::span<double> out) {      \
+        ScalarLoop<crmath::f>(x.data(), out.data(), Count(x, out)); \
     }
 CRMATH_LOOP(Asin)
 CRMATH_LOOP(Acos)

@@ -66,12 +66,11 @@ bool OtherNumber(const VARIANT& cell, double& number) {
             break;
         default:
             return false;
-        // clang-format on
+            // clang-format on
     }
     VARIANT converted;
     VariantInit(&converted);
-    if (FAILED(VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&cell), LOCALE_INVARIANT, 0, VT_R8)))
-        return false;
+    if (FAILED(VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&cell), LOCALE_INVARIANT, 0, VT_R8))) return false;
     number = V_R8(&converted);
     return true;
 }
@@ -85,7 +84,8 @@ const wchar_t* KindName(VARTYPE type) {
         case VT_DATE: return L"a date";
         case VT_BOOL: return L"a Boolean";
         case VT_ERROR: return L"an error value or nothing";
-        case VT_DISPATCH: case VT_UNKNOWN: return L"an object";
+        case VT_DISPATCH:
+        case VT_UNKNOWN: return L"an object";
         default: return L"a single value";
     }
 }
@@ -109,22 +109,14 @@ std::size_t Extent(SAFEARRAY* array, UINT dimension, LONG& lower) {
 
 bool CellNumber(const VARIANT& cell, double& number) {
     switch (V_VT(&cell)) {
-        case VT_EMPTY:
-            number = 0.0;
-            return true;
-        case VT_R8:
-            number = V_R8(&cell);
-            return true;
-        case VT_DATE:
-            number = V_DATE(&cell);
-            return true;
-        case VT_BSTR:
-            return TextNumber(V_BSTR(&cell), number);
+        case VT_EMPTY: number = 0.0; return true;
+        case VT_R8: number = V_R8(&cell); return true;
+        case VT_DATE: number = V_DATE(&cell); return true;
+        case VT_BSTR: return TextNumber(V_BSTR(&cell), number);
         case VT_BYREF | VT_VARIANT:
             return V_VARIANTREF(&cell) != nullptr && V_VT(V_VARIANTREF(&cell)) != (VT_BYREF | VT_VARIANT) &&
                    CellNumber(*V_VARIANTREF(&cell), number);
-        default:
-            return OtherNumber(cell, number);
+        default: return OtherNumber(cell, number);
     }
 }
 

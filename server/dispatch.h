@@ -48,7 +48,7 @@ struct DispatchMember {
     const wchar_t* name;  // as the type library spells it; looked up in any letter case
     DISPID id;
     INVOKEKIND kind;  // INVOKE_FUNC, or INVOKE_PROPERTYGET for a read-only property
-    VARTYPE result;  // VT_DISPATCH for an interface of the library
+    VARTYPE result;   // VT_DISPATCH for an interface of the library
     std::span<const DispatchParameter> parameters;
     UINT required;  // the first ones; those after them are optional Variants
     Handler handler;
@@ -159,7 +159,8 @@ HRESULT InvokeMember(const Object& object, DISPID id, REFIID riid, WORD flags, D
                 (hr = CallMember<Table, Index>(object, flags, params, result, exception, argumentError), true)) ||
                ...);
         return hr;
-    }(std::make_index_sequence<std::size(Table)>());
+    }
+    (std::make_index_sequence<std::size(Table)>());
 }
 
 // The text of a line argument. A string argument, or a reference to one, is

@@ -24,10 +24,10 @@ namespace {
 // the UTF-16 code unit of the same value. The five bytes the code page
 // leaves undefined stand for the control characters of the same code, as
 // the system's own table gives them.
-constexpr wchar_t Windows1252HighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr wchar_t Windows1252HighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Code page 1252 agrees with Latin-1, and so with the UTF-16 code units, for
 // U+0000 to U+007F and U+00A0 to U+00FF; almost every expression is written
@@ -44,8 +44,8 @@ unsigned CopyShortText(const wchar_t* wide, char* bytes, std::size_t count) {
     unsigned unusual = 0;
     for (std::size_t i = 0; i < count; ++i) {
         unsigned c = wide[i];
-        unusual |= static_cast<unsigned>(c >= 0x100) | static_cast<unsigned>(c - 0x80 < 0x20) |
-                   static_cast<unsigned>(c == 0);
+        unusual |=
+            static_cast<unsigned>(c >= 0x100) | static_cast<unsigned>(c - 0x80 < 0x20) | static_cast<unsigned>(c == 0);
         bytes[i] = static_cast<char>(c);
     }
     return unusual;
@@ -57,11 +57,11 @@ constexpr std::size_t UnitsPerChunk = 8;
 __m128i CopyChunk(const wchar_t* wide, char* bytes) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wide));
     const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF00)));
-    const __m128i c1Controls = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFFE0))),
-                                               _mm_set1_epi16(0x80));
+    const __m128i c1Controls =
+        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFFE0))), _mm_set1_epi16(0x80));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i plain = _mm_andnot_si128(_mm_or_si128(c1Controls, _mm_cmpeq_epi16(units, zero)),
-                                           _mm_cmpeq_epi16(high, zero));
+    const __m128i plain =
+        _mm_andnot_si128(_mm_or_si128(c1Controls, _mm_cmpeq_epi16(units, zero)), _mm_cmpeq_epi16(high, zero));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(units, units));
     return _mm_andnot_si128(plain, _mm_set1_epi16(-1));
 }

@@ -40,12 +40,12 @@ struct NoteRecord {
 // engine is still held: no other caller's line can come between the line
 // and what is read of it.
 struct LineOutcome {
-    double value = 0.0;  // the result text read as Eval reads it
+    double value = 0.0;   // the result text read as Eval reads it
     bool failed = false;  // the line's last statement ended in an error
     std::string text;
-    std::string message;  // the line's error message; empty when it did not fail
+    std::string message;            // the line's error message; empty when it did not fail
     std::vector<NoteRecord> notes;  // the first ones the engine keeps
-    std::size_t notesNotKept = 0;  // how many more the line gave
+    std::size_t notesNotKept = 0;   // how many more the line gave
 };
 
 // Which parts of a LineOutcome a caller needs; the value and the failed
@@ -53,8 +53,7 @@ struct LineOutcome {
 enum OutcomeParts : unsigned { OutcomeText = 1, OutcomeMessage = 2, OutcomeNotes = 4 };
 
 // As above, with the parts asked for. Fails only when memory runs out.
-HRESULT EvaluateOnEngine(const wchar_t* expression, std::size_t length, unsigned parts,
-                         LineOutcome& outcome) noexcept;
+HRESULT EvaluateOnEngine(const wchar_t* expression, std::size_t length, unsigned parts, LineOutcome& outcome) noexcept;
 
 // Writes text in Windows code page 1252, whatever the thread's or the
 // system's ANSI code page, so that the engine's special characters (the

@@ -96,8 +96,9 @@ HRESULT ReadTextList(const VARIANT& argument, const wchar_t* name, std::vector<s
     const VARTYPE element = V_VT(&value) & VT_TYPEMASK;
     std::size_t length = 0;
     if (array == nullptr || (element != VT_VARIANT && element != VT_BSTR) || !ListLength(array, length)) {
-        problem = std::wstring(name) + L" must be a text or a list of texts (an array of one dimension, or one row "
-                                       L"or column)";
+        problem = std::wstring(name) +
+                  L" must be a text or a list of texts (an array of one dimension, or one row "
+                  L"or column)";
         return DISP_E_TYPEMISMATCH;
     }
     const ArrayData elements(array);
@@ -115,8 +116,8 @@ HRESULT ReadTextList(const VARIANT& argument, const wchar_t* name, std::vector<s
             isText = TextOf(Dereferenced(static_cast<VARIANT*>(data)[i]), text);
         }
         if (!isText) {
-            problem = std::wstring(name) + L": element " + std::to_wstring(i + 1) + L" of " +
-                      std::to_wstring(length) + L" is not a text";
+            problem = std::wstring(name) + L": element " + std::to_wstring(i + 1) + L" of " + std::to_wstring(length) +
+                      L" is not a text";
             return DISP_E_TYPEMISMATCH;
         }
         Append(text, texts);
@@ -164,14 +165,17 @@ std::wstring ColumnNameProblem(std::span<const std::string> names, std::span<con
     std::set<std::string_view> seen;
     for (const std::string& name : names) {
         if (!IsName(name))
-            return L"the column name " + Quoted(name) + L" is no name a formula can use (a letter, then letters and "
-                                                        L"digits)";
+            return L"the column name " + Quoted(name) +
+                   L" is no name a formula can use (a letter, then letters and "
+                   L"digits)";
         if (keywords.count(LowerCase(name)) != 0)
-            return L"the column name " + Quoted(name) + L" is a built-in word, which a formula never reads as a "
-                                                        L"variable";
+            return L"the column name " + Quoted(name) +
+                   L" is a built-in word, which a formula never reads as a "
+                   L"variable";
         if (functions.count(name) != 0)
-            return L"the column name " + Quoted(name) + L" is a user function of the setup lines, which a formula "
-                                                        L"calls in place of the column";
+            return L"the column name " + Quoted(name) +
+                   L" is a user function of the setup lines, which a formula "
+                   L"calls in place of the column";
         if (!seen.insert(name).second) return L"the column name " + Quoted(name) + L" is given twice";
     }
     return {};

@@ -13,8 +13,10 @@ namespace mintor {
 struct ColumnsPlace {
     enum : UINT { Formula, Names, Values, Setup };
 };
-inline constexpr DispatchParameter EvalColumnsParameters[] = {
-    {L"sFormula", VT_BSTR}, {L"vNames", VT_VARIANT}, {L"vValues", VT_VARIANT}, {L"vSetup", VT_VARIANT}};
+inline constexpr DispatchParameter EvalColumnsParameters[] = {{L"sFormula", VT_BSTR},
+                                                              {L"vNames", VT_VARIANT},
+                                                              {L"vValues", VT_VARIANT},
+                                                              {L"vSetup", VT_VARIANT}};
 // vSetup may be left out.
 inline constexpr UINT ColumnsRequired = ColumnsPlace::Setup;
 

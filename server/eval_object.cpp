@@ -149,10 +149,8 @@ HRESULT STDMETHODCALLTYPE EVAL::QueryInterface(REFIID riid, void** object) {
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IEvaluator)
         *object = static_cast<IDispatch*>(this);
-    else if (riid == IID_IEVAL)
-        *object = static_cast<IDispatch*>(&m_classic);
-    else
-        return E_NOINTERFACE;
+    else if (riid == IID_IEVAL) *object = static_cast<IDispatch*>(&m_classic);
+    else return E_NOINTERFACE;
     AddRef();
     return S_OK;
 }
@@ -175,8 +173,8 @@ HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT
     return FindDispatchIds(EvaluatorMembers(), riid, names, count, ids);
 }
 
-HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                                       VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
+HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                       EXCEPINFO* exception, UINT* argumentError) {
     return InvokeMember<Evaluator>(*this, id, riid, flags, params, result, exception, argumentError);
 }
 

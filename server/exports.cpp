@@ -54,10 +54,8 @@ struct EvalFactory final : IClassFactory {
     }
 
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock)
-            LockModule();
-        else
-            UnlockModule();
+        if (lock) LockModule();
+        else UnlockModule();
         return S_OK;
     }
 };

@@ -93,8 +93,8 @@ bool CallEval(IDispatch* eval, const std::wstring& line, double& value) {
     DISPPARAMS params{&argument, nullptr, 1, 0};
     VARIANT result;
     VariantInit(&result);
-    HRESULT hr = eval->Invoke(DispidEval, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
-                              &result, nullptr, nullptr);
+    HRESULT hr = eval->Invoke(DispidEval, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                              &params, &result, nullptr, nullptr);
     SysFreeString(V_BSTR(&argument));
     value = V_R8(&result);
     return SUCCEEDED(hr);
@@ -103,10 +103,12 @@ bool CallEval(IDispatch* eval, const std::wstring& line, double& value) {
 // Nanoseconds per row of body, the best of ColumnRounds rounds.
 template <typename Body>
 double PerRow(Body&& body) {
-    return wine_bench::BestNanosecondsPerCall(ColumnRounds, 1, [&] {
-        body();
-        return true;
-    }) / Rows;
+    return wine_bench::BestNanosecondsPerCall(ColumnRounds, 1,
+                                              [&] {
+                                                  body();
+                                                  return true;
+                                              }) /
+           Rows;
 }
 
 void PrintPieces(SAFEARRAY* cells) {
@@ -153,10 +155,10 @@ void PrintPieces(SAFEARRAY* cells) {
         kept = SafeArrayCreate(VT_VARIANT, 2, bounds);
     });
     SafeArrayDestroy(kept);
-    std::printf("%s pieces, ns per row: reading the cells %.1f, the rows on one thread %.1f, on up to %lu threads "
-                "%.1f, the result made and freed %.1f (of which made and freed empty %.1f)\n",
-                sizeof(void*) == 8 ? "x64" : "x86", reading, oneThread, system.dwNumberOfProcessors, threads, result,
-                making);
+    std::printf(
+        "%s pieces, ns per row: reading the cells %.1f, the rows on one thread %.1f, on up to %lu threads "
+        "%.1f, the result made and freed %.1f (of which made and freed empty %.1f)\n",
+        sizeof(void*) == 8 ? "x64" : "x86", reading, oneThread, system.dwNumberOfProcessors, threads, result, making);
 }
 
 std::wstring RowLine(ULONG row) {
@@ -177,9 +179,9 @@ int main() {
 
     double first = 0, checksum = 0;
     bool ok = CallColumns(eval, names, cells, first);
-    const double columns = wine_bench::BestNanosecondsPerCall(ColumnRounds, 1, [&] {
-        return CallColumns(eval, names, cells, first);
-    }) / Rows;
+    const double columns =
+        wine_bench::BestNanosecondsPerCall(ColumnRounds, 1, [&] { return CallColumns(eval, names, cells, first); }) /
+        Rows;
     double perRow = 1e300;
     for (int round = 0; round < EvalRounds && ok; ++round) {
         const double start = wine_bench::NowInSeconds();
@@ -191,10 +193,11 @@ int main() {
         perRow = std::min(perRow, (wine_bench::NowInSeconds() - start) / Rows * 1e9);
     }
     ok = ok && columns > 0 && first == Cell(0, 0) * Cell(0, 1) + Cell(0, 2);
-    std::printf("%s: %lu rows x %lu columns of Variant, a*b+c: EvalColumns %.1f ns per row, Eval per row %.0f ns, "
-                "ratio %.1f%s\n",
-                sizeof(void*) == 8 ? "x64" : "x86", Rows, Columns, columns, perRow, perRow / columns,
-                ok ? "" : " (a call failed)");
+    std::printf(
+        "%s: %lu rows x %lu columns of Variant, a*b+c: EvalColumns %.1f ns per row, Eval per row %.0f ns, "
+        "ratio %.1f%s\n",
+        sizeof(void*) == 8 ? "x64" : "x86", Rows, Columns, columns, perRow, perRow / columns,
+        ok ? "" : " (a call failed)");
     PrintPieces(cells);
     SafeArrayDestroy(cells);
     SafeArrayDestroy(names);

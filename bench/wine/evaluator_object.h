@@ -13,7 +13,8 @@ inline IDispatch* CreateEvaluatorObject() {
     CLSID clsid;
     IDispatch* eval = nullptr;
     HRESULT hr = CLSIDFromProgID(L"Tolvy.EVAL", &clsid);
-    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&eval));
+    if (SUCCEEDED(hr))
+        hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&eval));
     if (FAILED(hr)) {
         std::printf("cannot create Tolvy.EVAL: 0x%08lX\n", static_cast<unsigned long>(hr));
         return nullptr;

@@ -86,22 +86,25 @@ void Profile(const wchar_t* wide, const char* label, IDispatch* eval) {
     });
     double allocation = Nanoseconds([&] { SysFreeString(SysAllocString(wide)); });
     SysFreeString(argumentText);
-    std::printf("%s %-26s engine %4.0f (number %4.0f)  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f  "
-                "| together %4.0f | Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
-                sizeof(void*) == 8 ? "x64" : "x86", label, engine, engineNumber, narrowing, engineLocking, locking,
-                reading, together, call, call - together, allocation);
+    std::printf(
+        "%s %-26s engine %4.0f (number %4.0f)  narrow %3.0f  lock %3.0f (SRW %3.0f)  read %3.0f  "
+        "| together %4.0f | Invoke %4.0f, rest %4.0f | BSTR %3.0f ns\n",
+        sizeof(void*) == 8 ? "x64" : "x86", label, engine, engineNumber, narrowing, engineLocking, locking, reading,
+        together, call, call - together, allocation);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HMODULE module = LoadLibraryW(argc > 1 ? std::wstring(argv[1], argv[1] + std::strlen(argv[1])).c_str() : L"Mintor.dll");
+    HMODULE module =
+        LoadLibraryW(argc > 1 ? std::wstring(argv[1], argv[1] + std::strlen(argv[1])).c_str() : L"Mintor.dll");
     auto getClassObject = reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(
         reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
     const GUID clsid = {0x16E35C43, 0x7CB9, 0x453F, {0xB6, 0x00, 0xE7, 0x7D, 0x78, 0xCF, 0x91, 0x2A}};
     IClassFactory* factory = nullptr;
     IDispatch* eval = nullptr;
-    if (getClassObject == nullptr || FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
+    if (getClassObject == nullptr ||
+        FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
         FAILED(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&eval)))) {
         std::puts("cannot load Mintor.dll");
         return 1;

@@ -122,8 +122,7 @@ bool BigFloat::AnyBitBelow(int i) const {
         if (m_anMantissa[w] != 0) return true;
     }
     int partial = i % 32;
-    return partial != 0 && whole < m_nLimbs &&
-           (m_anMantissa[whole] & ((uint32_t{1} << partial) - 1)) != 0;
+    return partial != 0 && whole < m_nLimbs && (m_anMantissa[whole] & ((uint32_t{1} << partial) - 1)) != 0;
 }
 
 double BigFloat::ToDouble() const {
@@ -149,8 +148,8 @@ double BigFloat::ToDouble() const {
             ++e;
         }
         if (e > binary64::MaxExponent) return m_bNegative ? -Infinity : Infinity;
-        bits = (static_cast<uint64_t>(e + binary64::ExponentBias) << binary64::FractionBits) |
-               (t - binary64::ImplicitBit);
+        bits =
+            (static_cast<uint64_t>(e + binary64::ExponentBias) << binary64::FractionBits) | (t - binary64::ImplicitBit);
     } else {
         // t * 2^-1074; t == 2^52 is the smallest normal, encoded the same way.
         bits = t;
@@ -217,8 +216,7 @@ BigFloat operator*(const BigFloat& a, const BigFloat& b) {
         }
         w[i + n] = static_cast<uint32_t>(carry);
     }
-    return BigFloat::FromWide(w, 2 * n, a.m_nExponent + b.m_nExponent - 64 * n,
-                              a.m_bNegative != b.m_bNegative, n);
+    return BigFloat::FromWide(w, 2 * n, a.m_nExponent + b.m_nExponent - 64 * n, a.m_bNegative != b.m_bNegative, n);
 }
 
 BigFloat MultiplySmall(const BigFloat& a, uint32_t c) {
@@ -269,8 +267,7 @@ BigFloat operator/(const BigFloat& a, const BigFloat& b) {
         }
         ShiftLeftWide(rest, n + 1, 1, 0);
     }
-    return BigFloat::FromWide(q, n + 1, a.m_nExponent - b.m_nExponent - 32 * n - 1,
-                              a.m_bNegative != b.m_bNegative, n);
+    return BigFloat::FromWide(q, n + 1, a.m_nExponent - b.m_nExponent - 32 * n - 1, a.m_bNegative != b.m_bNegative, n);
 }
 
 BigFloat Sqrt(const BigFloat& a) {

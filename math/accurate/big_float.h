@@ -31,8 +31,7 @@ public:
     static BigFloat FromDouble(double x, int limbs);
     // The integer wide[0] + wide[1] 2^32 + ... (len words, least significant
     // first) times 2^scale, truncated to the precision.
-    static BigFloat FromWide(const std::uint32_t* wide, int len, int scale, bool negative,
-                             int limbs);
+    static BigFloat FromWide(const std::uint32_t* wide, int len, int scale, bool negative, int limbs);
     // 0.words * 2^exponent for words most significant first (the layout of
     // math/accurate/constants.h), truncated to the precision.
     static BigFloat FromFraction(const std::uint32_t* words, int exponent, int limbs);

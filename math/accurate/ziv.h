@@ -17,13 +17,9 @@ namespace crmath::accurate {
 inline double OutsideContract() { return std::numeric_limits<double>::quiet_NaN(); }
 
 // The constants truncated to the precision (relative error below 2^(1 - W)).
-inline BigFloat PiOverTwo(int limbs) {
-    return BigFloat::FromFraction(constants::PiOverFour, 1, limbs);
-}
+inline BigFloat PiOverTwo(int limbs) { return BigFloat::FromFraction(constants::PiOverFour, 1, limbs); }
 inline BigFloat LnTwo(int limbs) { return BigFloat::FromFraction(constants::Ln2, 0, limbs); }
-inline BigFloat LnTen(int limbs) {
-    return BigFloat::FromFraction(constants::Ln10OverFour, 2, limbs);
-}
+inline BigFloat LnTen(int limbs) { return BigFloat::FromFraction(constants::Ln10OverFour, 2, limbs); }
 
 // exp(t) with relative error below 2^(23 - W) for the exact t given. Beyond
 // the range of doubles, where t > 709.8 (exp(t) > DBL_MAX + ulp/2, which is

@@ -51,17 +51,17 @@ constexpr int ExponentBias = 1023;
 constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t MagnitudeMask = ~SignBit;  // all but the sign bit
 constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
-constexpr std::uint64_t ExponentMask = 0x7ff;     // of the bits shifted down by FractionBits
+constexpr std::uint64_t ExponentMask = 0x7ff;                            // of the bits shifted down by FractionBits
 constexpr std::uint64_t ImplicitBit = std::uint64_t{1} << FractionBits;  // the leading 1 of a normal
 constexpr std::uint64_t OneBits = std::uint64_t{ExponentBias} << FractionBits;  // the bits of 1.0
-constexpr std::uint64_t MinNormalBits = ImplicitBit;  // the bits of 2^-1022
+constexpr std::uint64_t MinNormalBits = ImplicitBit;                            // the bits of 2^-1022
 constexpr std::uint64_t InfinityBits = ExponentMask << FractionBits;
 
 // Exponents of the range: 2^MinNormalExponent is the least normal double,
 // 2^LeastSubnormalExponent the least subnormal, and 2^MaxExponent the
 // largest power of two below the overflow threshold 2^1024.
-constexpr int MinNormalExponent = 1 - ExponentBias;         // -1022
-constexpr int MaxExponent = ExponentBias;                   // 1023
+constexpr int MinNormalExponent = 1 - ExponentBias;                       // -1022
+constexpr int MaxExponent = ExponentBias;                                 // 1023
 constexpr int LeastSubnormalExponent = MinNormalExponent - FractionBits;  // -1074
 // A double is M 2^(E - IntegerScaleBias) with M its 53-bit integer
 // significand (the fraction and the implicit bit) and E its biased
@@ -79,13 +79,9 @@ constexpr std::uint64_t Bits(double x) { return __builtin_bit_cast(std::uint64_t
 constexpr double FromBits(std::uint64_t bits) { return __builtin_bit_cast(double, bits); }
 #endif
 // The biased exponent E of the bits of a double of either sign.
-inline int BiasedExponent(std::uint64_t bits) {
-    return static_cast<int>((bits >> FractionBits) & ExponentMask);
-}
+inline int BiasedExponent(std::uint64_t bits) { return static_cast<int>((bits >> FractionBits) & ExponentMask); }
 // The exponent e of a positive normal double, 2^e <= x < 2^(e+1), from its bits.
-inline int UnbiasedExponent(std::uint64_t bits) {
-    return static_cast<int>(bits >> FractionBits) - ExponentBias;
-}
+inline int UnbiasedExponent(std::uint64_t bits) { return static_cast<int>(bits >> FractionBits) - ExponentBias; }
 
 // |x| = m 2^e exactly for a finite x, m < 2^53 an integer (the fraction
 // with the implicit bit for a normal x, the fraction alone for a subnormal).
@@ -111,9 +107,7 @@ inline IntegerSignificand DecomposeNormal(double x) {
 // Powers of two.
 
 // 2^k for k in [MinNormalExponent, MaxExponent], built from its bits.
-inline double PowerOfTwo(int k) {
-    return FromBits(static_cast<std::uint64_t>(k + ExponentBias) << FractionBits);
-}
+inline double PowerOfTwo(int k) { return FromBits(static_cast<std::uint64_t>(k + ExponentBias) << FractionBits); }
 
 // r 2^k for r in [2^-52, 2^55] and k in [-1077, 1024] (r < 4 once k > 0).
 // A product by a power of two is exact whenever its result is a double
@@ -145,8 +139,8 @@ inline double WithSign(double magnitude, double x) { return FlipSign(magnitude, 
 constexpr double RoundingShift = 0x1.8p52;
 
 struct NearestInteger {
-    double value;          // x rounded to the nearest integer
-    std::uint64_t bits;    // the sum's bits: the integer in the low bits
+    double value;        // x rounded to the nearest integer
+    std::uint64_t bits;  // the sum's bits: the integer in the low bits
 };
 
 inline NearestInteger RoundToInteger(double x) {

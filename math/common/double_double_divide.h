@@ -36,9 +36,7 @@ inline DoubleDouble DivideByReciprocal(DoubleDouble x, DoubleDouble y, double re
 
 // x / y, y != 0, with one division: the reciprocal of y.hi, computed beside
 // the rest, serves for the quotient and for its correction; within 20u^2.
-inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
-    return DivideByReciprocal(x, y, 1.0 / y.hi);
-}
+inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) { return DivideByReciprocal(x, y, 1.0 / y.hi); }
 
 // sqrt(x), x.hi > 0. One Newton step from the correctly rounded sqrt(x.hi):
 // s = sqrt(x.hi) has relative error at most u; the remainder x - s^2 is

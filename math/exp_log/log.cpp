@@ -54,8 +54,7 @@ double LogError(const explog::LogReduction& reduction) {
 // midpoint for the precise step (about one in 2^15), most of which it
 // decides, so that few reach the accurate path.
 constexpr double LogVeryPreciseError = 0x1p-77;
-static_assert(explog::MaxTOverLog * explog::Log1pVeryPreciseError + explog::LogCombinationError <
-              LogVeryPreciseError);
+static_assert(explog::MaxTOverLog * explog::Log1pVeryPreciseError + explog::LogCombinationError < LogVeryPreciseError);
 
 // The quick first step's relative error: Log1pQuickError (2^-60.9 |t|) times
 // MaxTOverLog and LogCombinationError (log_core.h), 2^-60.88 in all; 2^-60
@@ -69,8 +68,7 @@ constexpr double Log10ProductError = 0x1p-103;
 // Log10's quick step (log10_quick.h): 2^-60.49 in all, 2^-60 leaves a
 // factor of 1.4.
 constexpr double Log10QuickError = 0x1p-60;
-static_assert(explog::MaxTOverLog * explog::Log10Log1pQuickError + explog::Log10CombinationError <
-              Log10QuickError);
+static_assert(explog::MaxTOverLog * explog::Log10Log1pQuickError + explog::Log10CombinationError < Log10QuickError);
 
 // The special values of both: a NaN for NaN and negative arguments, -inf
 // at zero and +inf at +inf. Returns false for the others (positive
@@ -100,9 +98,7 @@ bool Common(double x) {
     return binary64::Bits(x) - MinNormalBits < InfinityBits - MinNormalBits;
 }
 
-DoubleDouble ToLog10(DoubleDouble log) {
-    return Multiply(log, DoubleDouble{explog::InvLn10Hi, explog::InvLn10Lo});
-}
+DoubleDouble ToLog10(DoubleDouble log) { return Multiply(log, DoubleDouble{explog::InvLn10Hi, explog::InvLn10Lo}); }
 
 // Rounds log(x), or log10(x) when Decimal, from log(x) within the relative
 // error given.
@@ -120,8 +116,7 @@ template <bool Decimal>
 bool QuickRoundsAs(const explog::LogReduction& reduction, double& result) {
     if constexpr (Decimal) {
         DoubleDouble log10 = explog::Log10Quick(reduction);
-        return explog::RoundsSafelyRelative(log10.hi, log10.lo, Log10QuickError, explog::UnnormalisedLogLow,
-                                            result);
+        return explog::RoundsSafelyRelative(log10.hi, log10.lo, Log10QuickError, explog::UnnormalisedLogLow, result);
     }
     DoubleDouble log = explog::CombineLogUnnormalised(reduction, explog::Log1pQuick(reduction.t));
     return explog::RoundsSafelyRelative(log.hi, log.lo, LogQuickError, explog::UnnormalisedLogLow, result);

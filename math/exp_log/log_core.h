@@ -46,9 +46,9 @@ constexpr double LogCombinationError = 0x1p-83;
 constexpr double MaxTOverLog = 1.0102;  // 1/0.99, rounded up
 
 struct LogReduction {
-    int exponent;           // e, raised by one for the halved points
+    int exponent;  // e, raised by one for the halved points
     const LogEntry* entry;
-    DoubleDouble t;         // m inverse - 1, exactly
+    DoubleDouble t;  // m inverse - 1, exactly
 };
 
 // x positive and finite (subnormal included).

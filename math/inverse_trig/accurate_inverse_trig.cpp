@@ -63,8 +63,7 @@ BigFloat AtanKernel(const BigFloat& u) {
     if (u.IsZero()) return u;
     BigFloat one = BigFloat::FromDouble(1.0, n);
     BigFloat a = u.Abs();
-    BigFloat result = CompareMagnitude(a, one) > 0 ? PiOverTwo(n) - AtanOfReduced(one / a)
-                                                   : AtanOfReduced(a);
+    BigFloat result = CompareMagnitude(a, one) > 0 ? PiOverTwo(n) - AtanOfReduced(one / a) : AtanOfReduced(a);
     return u.IsNegative() ? result.Negated() : result;
 }
 

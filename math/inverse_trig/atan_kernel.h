@@ -80,8 +80,7 @@ constexpr double HalfPiMinusAtanError = 0x1p-104;
 // base = 0 or |base| >= 2^-7 > |u|, the correction evaluated at t = u.hi
 // or at an estimate of u, with the bound above: correctionBound |t|^3 for
 // the correction and 2^-83 |v| (of |sum.hi| >= |v| / 1.0001) for the rest.
-inline BoundedValue PlusAtanOfSmall(DoubleDouble base, DoubleDouble u, double t,
-                                    double correctionBound) {
+inline BoundedValue PlusAtanOfSmall(DoubleDouble base, DoubleDouble u, double t, double correctionBound) {
     double q = t * t;
     double correction = t * q * MultiplyAdd(q, MultiplyAdd(q, MultiplyAdd(q, A9, A7), A5), A3);
     DoubleDouble sum = FastTwoSum(base.hi, u.hi);  // exact, as |u| < |base|
@@ -99,8 +98,7 @@ inline BoundedValue PlusAtanOfSmall(DoubleDouble base, DoubleDouble u, double t,
 // is within 4.04u |U|^3 of g(U); its evaluation at e rounds e^2 (u), the
 // product by e (u), the Horner scheme (2u), the last product (u) and the
 // final sum (2u): 7u of |e|^3/3. In all below 6.4u |e|^3 < 7u |e|^3.
-inline BoundedValue PlusAtanOfQuotient(DoubleDouble base, double x, DoubleDouble y,
-                                       double reciprocal) {
+inline BoundedValue PlusAtanOfQuotient(DoubleDouble base, double x, DoubleDouble y, double reciprocal) {
     DoubleDouble u = DivideByReciprocal({x, 0.0}, y, reciprocal);
     return PlusAtanOfSmall(base, u, x * reciprocal, CorrectionAtEstimate);
 }
@@ -109,8 +107,7 @@ inline BoundedValue PlusAtanOfQuotient(DoubleDouble base, double x, DoubleDouble
 inline BoundedValue AtanKernel(double y) {
     int i = static_cast<int>(y * inverse_trig::AtanStep + 0.5);
     double c = i * (1.0 / inverse_trig::AtanStep);
-    DoubleDouble u = Divide(MinusScaled({y, 0.0}, c, {1.0, 0.0}),
-                            PlusScaled({1.0, 0.0}, c, {y, 0.0}));
+    DoubleDouble u = Divide(MinusScaled({y, 0.0}, c, {1.0, 0.0}), PlusScaled({1.0, 0.0}, c, {y, 0.0}));
     return PlusAtanOfSmall(inverse_trig::AtanTable[i], u, u.hi, CorrectionAtHigh);
 }
 
@@ -151,8 +148,8 @@ inline DoubleDouble AtanByTableAboveOne(double x) {
     auto e = static_cast<unsigned>(binary64::UnbiasedExponent(bits));  // 0 <= e < 8
     auto m = static_cast<unsigned>((bits >> StepShift) & 63);
     // c = 2^e (1 + (m + 1/2)/64): x's top 6 fraction bits and a one after.
-    double c = binary64::FromBits((bits & ~((std::uint64_t{1} << StepShift) - 1)) |
-                                  (std::uint64_t{1} << (StepShift - 1)));
+    double c =
+        binary64::FromBits((bits & ~((std::uint64_t{1} << StepShift) - 1)) | (std::uint64_t{1} << (StepShift - 1)));
     DoubleDouble p = TwoProductShort(c, x);
     DoubleDouble s = FastTwoSum(p.hi, 1.0);
     // The denominator's first sum is within 2u of it (|s.lo + p.lo| <=

@@ -33,9 +33,7 @@ constexpr double PiMinusError = 0x1p-102;
 
 using binary64::SignOf, binary64::WithSign;
 
-bool RoundAngle(const BoundedValue& b, double& result) {
-    return RoundsSafely(b.v.hi, b.v.lo, b.error, result);
-}
+bool RoundAngle(const BoundedValue& b, double& result) { return RoundsSafely(b.v.hi, b.v.lo, b.error, result); }
 
 // 2 asin(sqrt((1 - a)/2)) = acos a for 1/2 < a <= 1: 1 - a is exact by
 // Sterbenz's lemma and its half exact.

@@ -106,8 +106,7 @@ double Pow(double x, double y) {
     if (y == 0 || x == 1) return 1.0;
     OddPart base = Decompose(x);
     BigFloat exact;
-    bool isExact = base.odd == 1 ? ExactPowerOfTwo(base.exponent, y, exact)
-                                 : ExactPowerOfOdd(x, y, exact);
+    bool isExact = base.odd == 1 ? ExactPowerOfTwo(base.exponent, y, exact) : ExactPowerOfOdd(x, y, exact);
     if (isExact) return exact.ToDouble();
     return RoundCorrectly([x, y](int limbs, BigFloat& value) { return PowOf(x, y, limbs, value); });
 }

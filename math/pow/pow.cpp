@@ -106,8 +106,7 @@ bool PowerOfTwoBase(double ax, double y, double& result) {
     std::uint64_t bits = binary64::Bits(ax);
     bool normalPower = (bits & FractionMask) == 0;
     bool subnormalPower = bits <= FractionMask && std::has_single_bit(bits);
-    if (!(normalPower || subnormalPower) || std::fabs(y) > MaxPower ||
-        ClassifyInteger(y) == Parity::NotInteger) {
+    if (!(normalPower || subnormalPower) || std::fabs(y) > MaxPower || ClassifyInteger(y) == Parity::NotInteger) {
         return false;
     }
     int e = normalPower ? binary64::UnbiasedExponent(bits) : std::countr_zero(bits) + LeastSubnormalExponent;
@@ -134,11 +133,10 @@ using explog::ExpOverflowBound, explog::ExpUnderflowBound;
 // low product with its sum (2^-85 relative, ExponentProductError, log.lo
 // being at most 2^-33 |log.hi| unnormalised, UnnormalisedLogLow; 2^-104
 // for a normalised log, NormalisedExponentProductError; an underflowing
-// TwoProduct, |z| < 2^-969, errs by 2^-1074, far below the rest). Not normalised, which would put the low part on the path to the
-// high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <=
-// 2^-33 |z| <= 2^-23 from the unnormalised logarithm of the quick step and
-// |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others.
-// The FMA build rounds the low product and its sum once (MultiplyAdd).
+// TwoProduct, |z| < 2^-969, errs by 2^-1074, far below the rest). Not normalised, which would put the low part on the
+// path to the high one: for the |z| <= 746 that Exp's reduction takes, |z.lo| <= 2^-33 |z| <= 2^-23 from the
+// unnormalised logarithm of the quick step and |z.lo| <= 2^-52 |z| <= 2^-42 from the normalised ones of the others. The
+// FMA build rounds the low product and its sum once (MultiplyAdd).
 constexpr double ExponentProductError = 0x1p-85;
 constexpr double NormalisedExponentProductError = 0x1p-104;
 
@@ -187,17 +185,19 @@ bool RoundsExp(DoubleDouble z, double zError, double& result) {
 //   LogCombinationError (2^-77.9) relative, with the product's;
 //   PowVeryPreciseExponentError |z| is allowed, with ExpCore.
 constexpr double ExpScale = 2.02;
-constexpr double PowQuickLogError = 0x1.8p-60;         // of |y t.hi|
-constexpr double PowQuickCombinationError = 0x1p-71;   // absolute
-constexpr double PowPreciseExponentError = 0x1p-68;    // of |z|
+constexpr double PowQuickLogError = 0x1.8p-60;           // of |y t.hi|
+constexpr double PowQuickCombinationError = 0x1p-71;     // absolute
+constexpr double PowPreciseExponentError = 0x1p-68;      // of |z|
 constexpr double PowVeryPreciseExponentError = 0x1p-75;  // of |z|
 static_assert(ExpScale * explog::Log1pQuickError < PowQuickLogError);
 static_assert(ExpScale * (explog::LogCombinationError + ExponentProductError) * -ExpUnderflowBound <
               PowQuickCombinationError);
 static_assert(ExpScale * (explog::MaxTOverLog * explog::Log1pPreciseError + explog::LogCombinationError +
-                          NormalisedExponentProductError) < PowPreciseExponentError);
+                          NormalisedExponentProductError) <
+              PowPreciseExponentError);
 static_assert(ExpScale * (explog::MaxTOverLog * explog::Log1pVeryPreciseError + explog::LogCombinationError +
-                          NormalisedExponentProductError) < PowVeryPreciseExponentError);
+                          NormalisedExponentProductError) <
+              PowVeryPreciseExponentError);
 
 bool PowCore(double ax, double y, double& result) {
     constexpr auto CombineLog = explog::CombineLog;

@@ -31,9 +31,7 @@ constexpr int ReductionGuardBits = 128;
 
 constexpr int WindowCapacity = constants::Words + 3;
 
-bool BitOf(const uint32_t* w, int len, int i) {
-    return i >= 0 && i < 32 * len && ((w[i / 32] >> (i % 32)) & 1) != 0;
-}
+bool BitOf(const uint32_t* w, int len, int i) { return i >= 0 && i < 32 * len && ((w[i / 32] >> (i % 32)) & 1) != 0; }
 
 // product[0..len+2) = window[0..len) * m, for m < 2^64.
 void MultiplyWindow(const uint32_t* window, int len, uint64_t m, uint32_t* product) {

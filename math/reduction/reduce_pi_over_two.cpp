@@ -22,9 +22,7 @@ constexpr int ProductWords = WindowWords + 2;
 // Bits [pos, pos + 64) of a little-endian number of ProductWords words,
 // zeros outside it.
 std::uint64_t BitsAt(const std::uint32_t* words, int pos) {
-    auto word = [words](int i) -> std::uint64_t {
-        return (i >= 0 && i < ProductWords) ? words[i] : 0;
-    };
+    auto word = [words](int i) -> std::uint64_t { return (i >= 0 && i < ProductWords) ? words[i] : 0; };
     int index = pos >> 5;  // floor(pos / 32), pos may be negative
     int shift = pos & 31;
     std::uint64_t low = word(index) | (word(index + 1) << 32);
@@ -65,8 +63,7 @@ DoubleDouble FractionToDouble(std::uint64_t f1, std::uint64_t f2, std::uint64_t 
     auto top = static_cast<std::int64_t>(f1 >> 11);
     auto next = static_cast<std::int64_t>(((f1 & 0x7ff) << 42) | (f2 >> 22));
     double scale = binary64::PowerOfTwo(-binary64::SignificandBits - zeros);
-    return FastTwoSum(static_cast<double>(top) * scale,
-                      static_cast<double>(next) * scale * 0x1p-53);
+    return FastTwoSum(static_cast<double>(top) * scale, static_cast<double>(next) * scale * 0x1p-53);
 }
 
 }  // namespace
@@ -99,7 +96,7 @@ bool PayneHanek(double x, ReducedAngle& out) {
     std::uint64_t f2 = BitsAt(product, point - 128);
     std::uint64_t f3 = BitsAt(product, point - 192);
     bool negative = (f1 >> 63) != 0;  // fraction >= 1/2: round k up
-    if (negative) {  // 1 - fraction, as the two's complement of its bits
+    if (negative) {                   // 1 - fraction, as the two's complement of its bits
         k += 1;
         f1 = ~f1;
         f2 = ~f2;

@@ -67,12 +67,11 @@ constexpr double CodyWaiteLowMax = 0x1.006p-62;  // 2^-62 + 2^-71.48, rounded up
 constexpr double CodyWaitePiTailError = 0x1p-125;
 constexpr double CodyWaiteProductError = 0x1p-125;
 constexpr double CodyWaiteLowSumError = 0x1p-115;
-constexpr double CodyWaiteAbsoluteError = CodyWaitePiTailError + CodyWaiteProductError +
-                                          CodyWaiteLowSumError + binary64::UnitRoundoff * CodyWaiteLowMax;
+constexpr double CodyWaiteAbsoluteError =
+    CodyWaitePiTailError + CodyWaiteProductError + CodyWaiteLowSumError + binary64::UnitRoundoff * CodyWaiteLowMax;
 constexpr double CodyWaiteRelativeError = 0x1p-106;
 static_assert(CodyWaiteAbsoluteError < 0x1.01p-114);
-static_assert(CodyWaiteAbsoluteError / (CodyWaiteSmallest * (1 - 0x1p-28)) +
-                  CodyWaiteRelativeError * (1 + 0x1p-28) <=
+static_assert(CodyWaiteAbsoluteError / (CodyWaiteSmallest * (1 - 0x1p-28)) + CodyWaiteRelativeError * (1 + 0x1p-28) <=
               ReductionError);
 
 inline bool CodyWaite(double x, ReducedAngle& out) {

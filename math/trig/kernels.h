@@ -52,9 +52,9 @@ struct SinCosArgument {
     const double* row;  // the table's row for a
     double tHi;
     double tLo;
-    double t2;           // t^2, within 2u
-    double sinMinusT;    // sin t - t
-    double cosMinusOne;  // cos t - 1
+    double t2;               // t^2, within 2u
+    double sinMinusT;        // sin t - t
+    double cosMinusOne;      // cos t - 1
     std::uint64_t negative;  // 1 when r < 0
 };
 
@@ -87,8 +87,8 @@ constexpr double SumMargin = 1.0001;
 struct TablePoint {
     unsigned i;
     double t;
-    double tLo;  // the low part of |r|
-    double t2;   // t^2, within 2u
+    double tLo;              // the low part of |r|
+    double t2;               // t^2, within 2u
     std::uint64_t negative;  // 1 when r < 0
 };
 
@@ -121,8 +121,7 @@ inline SinCosArgument PrepareSinCos(DoubleDouble r) {
 // with a bound on its error that includes extraRelativeError relative to
 // it (the caller's own, such as the reduction's). The result's sign is
 // given to base and slope as they are loaded, off the path that waits for t.
-inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
-                                 double extraRelativeError) {
+inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant, double extraRelativeError) {
     using namespace detail;
     unsigned odd = quadrant & 1u;
     // Negative for quadrants 2 and 3, and for sin (even quadrants) of r < 0;
@@ -135,8 +134,7 @@ inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
     const double* slopeHalves = p.row + 6 - 2 * odd;
     double baseHi = baseSign * base[0];
     double slopeHi = slopeSign * slope[0];
-    DoubleDouble product = TwoProductSplit(slopeHi, slopeSign * slopeHalves[0],
-                                           slopeSign * slopeHalves[1], p.tHi);
+    DoubleDouble product = TwoProductSplit(slopeHi, slopeSign * slopeHalves[0], slopeSign * slopeHalves[1], p.tHi);
     double cross = MultiplyAdd(slopeSign * slope[1], p.tHi, slopeHi * p.tLo);
     // Exact: |slope t| <= 2^-9 is below |base| (>= 2^-8), or base is zero.
     DoubleDouble sum = FastTwoSum(baseHi, product.hi);
@@ -145,8 +143,8 @@ inline BoundedValue SinOfQuadrant(const SinCosArgument& p, unsigned quadrant,
     // The bounds above, the last with the caller's relative error, both of
     // |sum.hi| >= |v| / SumMargin, which is known before v.
     double relative = (SinCosTableError + extraRelativeError) * SumMargin;
-    double error = (SinCosBaseError * base[0] + SinCosSlopeError * std::fabs(p.tHi)) * p.t2 +
-                   relative * std::fabs(sum.hi);
+    double error =
+        (SinCosBaseError * base[0] + SinCosSlopeError * std::fabs(p.tHi)) * p.t2 + relative * std::fabs(sum.hi);
     return {FastTwoSum(sum.hi, lo), error};
 }
 

@@ -34,9 +34,7 @@ bool Reduce(double x, ReducedAngle& out) {
     return ReduceHalfPi(x, out);
 }
 
-bool IsNanOrInfinite(double x) {
-    return !(std::fabs(x) <= std::numeric_limits<double>::max());
-}
+bool IsNanOrInfinite(double x) { return !(std::fabs(x) <= std::numeric_limits<double>::max()); }
 
 }  // namespace
 

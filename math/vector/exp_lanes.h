@@ -103,8 +103,8 @@ inline unsigned Exp(D x, D& result) {
     I common = (a >= NearZero) & (a < CommonLimit);
     ExpReduction reduction = ReduceExp(x);
     DD m = ExpQuick(reduction);
-    constexpr double E = explog::ExpQuickError +
-                         RoundingTestMargin * (explog::ExpQuickLowBound + explog::ExpQuickError);
+    constexpr double E =
+        explog::ExpQuickError + RoundingTestMargin * (explog::ExpQuickLowBound + explog::ExpQuickError);
     I rounded = RoundScaledNormal(m, Splat(E), reduction.n, result);
     return Lanes::Mask(common & rounded);
 }

@@ -46,8 +46,8 @@ struct Lanes {
         // stores (4K aliasing).
         __m256i low = _mm512_castsi512_si256(__m512i(index));
         __m256i high = _mm512_extracti64x4_epi64(__m512i(index), 1);
-        __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1),
-                            _mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)};
+        __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1), _mm256_castsi256_si128(high),
+                            _mm256_extracti128_si256(high, 1)};
         std::uint64_t at[Width];
         for (int q = 0; q < 4; ++q) {
             at[2 * q] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(parts[q]));

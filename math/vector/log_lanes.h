@@ -20,13 +20,11 @@ struct LogReduction {
     D exponent;  // e as a double, raised by one for the halved points
     D logHi;     // the table entry's parts
     D logLo;
-    DD t;        // m inverse - 1, exactly
+    DD t;  // m inverse - 1, exactly
 };
 
 // Whether each lane holds a positive normal double (Log's Common).
-inline I PositiveNormal(D x) {
-    return (x >= 0x1p-1022) & (x < __builtin_inf());
-}
+inline I PositiveNormal(D x) { return (x >= 0x1p-1022) & (x < __builtin_inf()); }
 
 // ReduceLog for a positive normal x (any bits elsewhere: the table index
 // stays within the table whatever they are).
@@ -57,7 +55,8 @@ inline DD Log1pQuick(DD t) {
     constexpr double C3 = 1.0 / 3, C4 = -1.0 / 4, C5 = 1.0 / 5, C6 = -1.0 / 6, C7 = 1.0 / 7;
     D t2 = t.hi * t.hi;
     D q = MultiplyAdd(t2 * t2, MultiplyAdd(t.hi, Splat(C7), Splat(C6)),
-                      MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C5), Splat(C4)), MultiplyAdd(t.hi, Splat(C3), Splat(-0.5))));
+                      MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C5), Splat(C4)),
+                                  MultiplyAdd(t.hi, Splat(C3), Splat(-0.5))));
     return FastTwoSum(t.hi, MultiplyAdd(t2, q, MultiplyAdd(-t.hi, t.lo, t.lo)));
 }
 
@@ -85,9 +84,9 @@ inline DD Log1pPrecise(DD t) {
     constexpr double C3 = 1.0 / 3, C4 = -1.0 / 4, C5 = 1.0 / 5, C6 = -1.0 / 6, C7 = 1.0 / 7, C8 = -1.0 / 8;
     DD square = TwoProduct(t.hi, t.hi);
     D t2 = square.hi, t4 = square.hi * square.hi;
-    D series = MultiplyAdd(t4, MultiplyAdd(t.hi, Splat(C8), Splat(C7)),
-                           MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C6), Splat(C5)),
-                                       MultiplyAdd(t.hi, Splat(C4), Splat(C3))));
+    D series =
+        MultiplyAdd(t4, MultiplyAdd(t.hi, Splat(C8), Splat(C7)),
+                    MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C6), Splat(C5)), MultiplyAdd(t.hi, Splat(C4), Splat(C3))));
     D tail = t.hi * t2 * series;
     DD head = FastTwoSum(t.hi, -0.5 * square.hi);
     D low = MultiplyAdd(Splat(-0.5), square.lo, MultiplyAdd(square.hi, t.lo, MultiplyAdd(-t.hi, t.lo, t.lo))) + tail;
@@ -103,9 +102,9 @@ inline DD Log1pVeryPrecise(DD t) {
     DD third = TwoProduct(square.hi, tThird.hi);
     D thirdLow = third.lo + MultiplyAdd(square.lo, tThird.hi, square.hi * tThird.lo);
     D t2 = square.hi, t4 = square.hi * square.hi;
-    D series = MultiplyAdd(t4, MultiplyAdd(t.hi, Splat(C9), Splat(C8)),
-                           MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C7), Splat(C6)),
-                                       MultiplyAdd(t.hi, Splat(C5), Splat(C4))));
+    D series =
+        MultiplyAdd(t4, MultiplyAdd(t.hi, Splat(C9), Splat(C8)),
+                    MultiplyAdd(t2, MultiplyAdd(t.hi, Splat(C7), Splat(C6)), MultiplyAdd(t.hi, Splat(C5), Splat(C4))));
     D tail = t4 * series;
     DD head = FastTwoSum(t.hi, -0.5 * square.hi);
     DD next = FastTwoSum(head.hi, third.hi);

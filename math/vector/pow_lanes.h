@@ -110,8 +110,7 @@ inline PowLanes ClassifyPow(D x, D y, const ExponentClass& c) {
     // pow.cpp's IsSmallWholeBase: x x below 2^53 (so |x| < 2^26.5, within
     // the rounding shift's range) and x whole.
     D xx = x * x;
-    I small = powers & (xx < whole_power::ExactLimit) &
-              ((x + binary64::RoundingShift) - binary64::RoundingShift == x);
+    I small = powers & (xx < whole_power::ExactLimit) & ((x + binary64::RoundingShift) - binary64::RoundingShift == x);
     U n = (c.shifted - ShiftBits) & AsBits(powers);
     WholePowers whole = WholePowersOf(ax, n, small);
     I exactPower = powers & ((small & (whole.power < whole_power::ExactLimit)) | (normal & whole.exact));
@@ -119,8 +118,7 @@ inline PowLanes ClassifyPow(D x, D y, const ExponentClass& c) {
     // PowCore on |x|: the whole exponents' inexact powers of bases that are
     // not powers of two, and the other exponents' ordinary lanes.
     I ordinaryY = (ay > 0.0) & (ay < HugeExponent) & (y != 1.0) & (y != -1.0) & (y != 0.5);
-    I core = normal & fraction &
-             ((powers & ~exactPower) | (~c.whole & ordinaryY & ((x > 0.0) | c.integral)));
+    I core = normal & fraction & ((powers & ~exactPower) | (~c.whole & ordinaryY & ((x > 0.0) | c.integral)));
     D early = Select(square, xx, FromBits(Bits(whole.power) ^ sign));
     return {early, square | exactPower, core, sign};
 }

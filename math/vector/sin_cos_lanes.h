@@ -46,7 +46,8 @@ inline ReducedAngle Reduce(D x) {
     // k mod 4 from the shifted sum's low bits, two's complement for a
     // negative k (the shift's own low bits are zero).
     U quadrant = (Bits(shifted) - ShiftBits) & 3;
-    return {{small ? x : s.hi, small ? Splat(0.0) : s.lo - wLo}, AsBits(~small) & quadrant,
+    return {{small ? x : s.hi, small ? Splat(0.0) : s.lo - wLo},
+            AsBits(~small) & quadrant,
             (a >= NearIdentityLimit) & (small | codyWaite)};
 }
 

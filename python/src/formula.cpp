@@ -60,8 +60,8 @@ py::tuple Formula::ColumnsRead() const {
     return out;
 }
 
-py::object Formula::Run(py::handle columns, py::ssize_t rowCount, std::size_t threads, bool texts,
-                        bool messages, bool notes) const {
+py::object Formula::Run(py::handle columns, py::ssize_t rowCount, std::size_t threads, bool texts, bool messages,
+                        bool notes) const {
     if (!PyList_Check(columns.ptr()) || static_cast<std::size_t>(PyList_GET_SIZE(columns.ptr())) != m_columnCount) {
         throw py::value_error("one column is needed for each name");
     }

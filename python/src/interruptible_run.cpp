@@ -57,8 +57,8 @@ bool RunInSlices(const CompiledFormula& formula, std::span<const double* const> 
         // At most four times the last slice, so that one slow stretch of rows is soon seen.
         const double wanted = static_cast<double>(count) * std::chrono::duration<double>(SliceTime).count() /
                               std::chrono::duration<double>(spent).count();
-        slice = std::clamp(static_cast<std::size_t>(std::min(wanted, 4.0 * static_cast<double>(count))),
-                           FirstSlice, LargestSlice);
+        slice = std::clamp(static_cast<std::size_t>(std::min(wanted, 4.0 * static_cast<double>(count))), FirstSlice,
+                           LargestSlice);
     }
     return false;
 }

@@ -34,8 +34,8 @@ PYBIND11_MODULE(_mintor, m) {
              "As the line '#': variables, user functions, stacks and modes back to the start.")
         .def("_names", &Calculator::Names);
     py::class_<Formula>(m, "_Formula", "A formula compiled for the names of the columns it is lent.")
-        .def(py::init<py::handle, const std::vector<std::string>&, py::handle>(), py::arg("formula"),
-             py::arg("names"), py::arg("setup"))
+        .def(py::init<py::handle, const std::vector<std::string>&, py::handle>(), py::arg("formula"), py::arg("names"),
+             py::arg("setup"))
         .def_property_readonly("compiled", &Formula::Compiled)
         .def_property_readonly("reason", &Formula::Reason)
         .def_property_readonly("failed_setup_line", &Formula::FailedSetupLine)

@@ -24,11 +24,11 @@ py::list ReferenceRows(py::handle formula, const std::vector<std::string>& names
         const std::string text(engine.Evaluate(line, &lent));
         py::list notes;
         for (const Note& note : engine.Notes()) {
-            notes.append(py::make_tuple(py::str(std::string(NoteKindName(note.kind))), note.at,
-                                        TextOf(NoteText(note))));
+            notes.append(
+                py::make_tuple(py::str(std::string(NoteKindName(note.kind))), note.at, TextOf(NoteText(note))));
         }
-        out.append(py::make_tuple(engine.LastResult(), engine.LastLineFailed(), TextOf(text),
-                                  TextOf(engine.Message()), notes));
+        out.append(py::make_tuple(engine.LastResult(), engine.LastLineFailed(), TextOf(text), TextOf(engine.Message()),
+                                  notes));
     }
     return out;
 }

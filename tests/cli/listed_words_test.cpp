@@ -72,7 +72,7 @@ std::string SummaryEntry(std::string_view summary, std::string_view name) {
 // The manual page's escapes that these entries use, and what they stand for.
 constexpr std::pair<std::string_view, std::string_view> ManualEscapes[] = {
     {"\\(sc", "\xC2\xA7"}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\-", "-"}, {"\\&", ""},
-    {"\\fB", ""},        {"\\fI", ""},  {"\\fR", ""},   {"\\fP", ""},
+    {"\\fB", ""},          {"\\fI", ""},   {"\\fR", ""},    {"\\fP", ""},
 };
 
 // The manual page's text with those escapes resolved and the macro names
@@ -80,7 +80,8 @@ constexpr std::pair<std::string_view, std::string_view> ManualEscapes[] = {
 std::string PlainManualPage(std::string_view page) {
     std::string plain;
     for (std::string_view line : Lines(page)) {
-        if (line.starts_with('.')) line = line.find(' ') == std::string_view::npos ? "" : line.substr(line.find(' ') + 1);
+        if (line.starts_with('.'))
+            line = line.find(' ') == std::string_view::npos ? "" : line.substr(line.find(' ') + 1);
         for (std::size_t at = 0; at < line.size();) {
             bool resolved = false;
             for (const auto& [escape, meaning] : ManualEscapes) {
@@ -103,7 +104,8 @@ std::string ManualEntry(std::string_view page, std::string_view heading) {
     const std::vector<std::string> lines = Lines(page);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i] != heading || lines[i - 1] != ".TP") continue;
-        for (std::size_t j = i + 1; j < lines.size() && !lines[j].starts_with(".TP") && !lines[j].starts_with(".SH"); ++j) {
+        for (std::size_t j = i + 1; j < lines.size() && !lines[j].starts_with(".TP") && !lines[j].starts_with(".SH");
+             ++j) {
             entry.append(lines[j]).push_back('\n');
         }
     }

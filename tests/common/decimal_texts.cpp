@@ -48,8 +48,9 @@ std::vector<std::string> HardTexts() {
 }
 
 std::vector<std::string> WrittenNumbers(int rounds) {
-    std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 2.0 / 3, 9007199254740992.0, 9007199254740993.0,
-                                  9007199254740994.0, 1e22, 1e23, 1e-22, 5e-324, 1.7976931348623157e308};
+    std::vector<double> values = {
+        0.1 + 0.2, 1.0 / 3, 2.0 / 3, 9007199254740992.0,    9007199254740993.0, 9007199254740994.0, 1e22,
+        1e23,      1e-22,   5e-324,  1.7976931348623157e308};
     std::mt19937_64 random(20261225);
     for (int i = 0; i < rounds; ++i) {
         std::uint64_t bits = random();

@@ -52,8 +52,6 @@ TEST(BlankFreeCopy, DropsEveryBlankAndSeesEverySemicolonAtEachPlaceAndLength) {
     }
 }
 
-TEST(BlankFreeCopy, LineOfBlanksOnlyLeavesNothing) {
-    EXPECT_EQ(CopyOf(std::string(37, ' ')).text, "");
-}
+TEST(BlankFreeCopy, LineOfBlanksOnlyLeavesNothing) { EXPECT_EQ(CopyOf(std::string(37, ' ')).text, ""); }
 
 }  // namespace

@@ -182,14 +182,14 @@ TEST(CompiledForm, RowsThatTripAGuardTakeTheEngine) {
         std::vector<double> a, b;
     };
     const Case cases[] = {
-        {"sqrt(a)+b", {}, {4, -1, 9}, {1, 1, 1}},                 // a check fails midway
-        {"a/b*0+1", {}, {1, 0, 2}, {1, 0, 0}},                    // 0/0, inf*0
-        {"int(a)+b", {}, {1, 3e9, -3e9}, {0, 0, 0}},              // the integer wraps, with a note
-        {"a%b", {}, {7, 7, -2147483648.0}, {2, 0, -1}},           // no remainder: the missing value
-        {"f(a)+b", {"f:=sqrt(x)"}, {4, -4, 1}, {1, 1, 1}},        // the body fails: 0 and a note
-        {"a+b", {}, {1, 1.7976931348623157e308, nan}, {1, 0, 1}}, // the missing value and a NaN as data
-        {"(a<b)+1", {}, {1, nan, 2}, {2, 1, 1}},                  // a NaN compared
-        {"hex;a", {}, {255, 5e9, -1}, {0, 0, 0}},                 // hexadecimal text of a wrapped integer
+        {"sqrt(a)+b", {}, {4, -1, 9}, {1, 1, 1}},                  // a check fails midway
+        {"a/b*0+1", {}, {1, 0, 2}, {1, 0, 0}},                     // 0/0, inf*0
+        {"int(a)+b", {}, {1, 3e9, -3e9}, {0, 0, 0}},               // the integer wraps, with a note
+        {"a%b", {}, {7, 7, -2147483648.0}, {2, 0, -1}},            // no remainder: the missing value
+        {"f(a)+b", {"f:=sqrt(x)"}, {4, -4, 1}, {1, 1, 1}},         // the body fails: 0 and a note
+        {"a+b", {}, {1, 1.7976931348623157e308, nan}, {1, 0, 1}},  // the missing value and a NaN as data
+        {"(a<b)+1", {}, {1, nan, 2}, {2, 1, 1}},                   // a NaN compared
+        {"hex;a", {}, {255, 5e9, -1}, {0, 0, 0}},                  // hexadecimal text of a wrapped integer
     };
     for (const Case& c : cases) {
         CompiledFormula formula(c.line, Columns, c.setup);
@@ -206,12 +206,9 @@ TEST(CompiledForm, LinesThatDoNotCompileSayWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"?", "the line runs a command"},
-        {"a;$", "the line runs a command"},
-        {"g:=x*a", "the line defines a function"},
-        {"fix(a);b", "the fixed decimals are set from a row's value"},
-        {"h(a)", "the line reaches a bound"},
-        {"a{10000:+1}", "the line has too many values to compile"},
+        {"?", "the line runs a command"},          {"a;$", "the line runs a command"},
+        {"g:=x*a", "the line defines a function"}, {"fix(a);b", "the fixed decimals are set from a row's value"},
+        {"h(a)", "the line reaches a bound"},      {"a{10000:+1}", "the line has too many values to compile"},
     };
     for (const Case& c : cases) {
         const std::string line = ExpandField(c.line);

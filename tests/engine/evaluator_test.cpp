@@ -20,9 +20,9 @@ TEST(OuterVariables, AreReadFirstListedAndNeverWritten) {
     Evaluator engine;
     EXPECT_EQ(Eval(engine, "rate*4"), "0");  // not lent yet
     EXPECT_EQ(std::string(engine.Evaluate("rate*4", &outer)), "2");
-    EXPECT_EQ(Eval(engine, "pi"), "3");    // the caller's table is kept and read first
+    EXPECT_EQ(Eval(engine, "pi"), "3");  // the caller's table is kept and read first
     EXPECT_EQ(Eval(engine, "rate=9"), "9");
-    EXPECT_EQ(*outer.Find("rate"), 0.5);   // assignments go to the engine's own table
+    EXPECT_EQ(*outer.Find("rate"), 0.5);  // assignments go to the engine's own table
     EXPECT_EQ(Eval(engine, "rate"), "0.5");
     EXPECT_EQ(Eval(engine, "rate+=1"), "10");  // the old value is the engine's own
     EXPECT_EQ(Eval(engine, "$"), "[rate] = 10\n[pi] = 3.14159\n[e] = 2.71828\n[rate] = 0.5\n[pi] = 3\n");

@@ -6,7 +6,9 @@
 #include "name_scan.h"
 
 namespace {
-bool IsNameByteByHand(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameByteByHand(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 struct Scanned {
     std::uint64_t key;
@@ -35,7 +37,8 @@ TEST(NameScan, EveryByteEndsANameOfEveryLengthExactly) {
                 std::string text = letters.substr(0, length) + static_cast<char>(stop);
                 text.resize(16, after);
                 const Scanned expected = HeadByHand(text);
-                for (const name_scan::Head head : {name_scan::ReadHeadWide(text.data()), name_scan::ReadHeadNarrow(text.data())}) {
+                for (const name_scan::Head head :
+                     {name_scan::ReadHeadWide(text.data()), name_scan::ReadHeadNarrow(text.data())}) {
                     EXPECT_EQ(head.length, expected.length) << length << ' ' << stop << ' ' << int(after);
                     EXPECT_EQ(head.key, expected.key) << length << ' ' << stop << ' ' << int(after);
                 }

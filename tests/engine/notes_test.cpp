@@ -59,7 +59,8 @@ const TextCase TextCases[] = {
     // pow's first comma is its group's own: nested groups keep theirs, a pow
     // left open keeps it into the next line, and a new pow where an applied
     // or a reset one was has not had one.
-    {{}, "pow(pow(1,2,3),4,5)",
+    {{},
+     "pow(pow(1,2,3),4,5)",
      "pow takes two arguments; the others are left on the stack | pow takes two arguments; the others are left on "
      "the stack | 2 values left for the next line"},
     {{"pow(1,("}, "2,3)", "pow takes two arguments; the others are left on the stack | ')' closes no group"},
@@ -70,10 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NoteTextTest, testing::ValuesIn(TextCases));
 
 TEST(NoteKindNames, AreTheMachineNames) {
     const std::pair<NoteKind, const char*> names[] = {
-        {NoteKind::MissingOperand, "missing-operand"}, {NoteKind::LeftOver, "left-over"},
+        {NoteKind::MissingOperand, "missing-operand"},    {NoteKind::LeftOver, "left-over"},
         {NoteKind::EarlierLeftOver, "earlier-left-over"}, {NoteKind::UnmatchedClose, "unmatched-close"},
-        {NoteKind::ExtraArgument, "extra-argument"}, {NoteKind::DroppedOperand, "dropped-operand"},
-        {NoteKind::HiddenError, "hidden-error"}, {NoteKind::IntegerWrapped, "integer-wrapped"}, {NoteKind::UnclosedGroup, "unclosed-group"},
+        {NoteKind::ExtraArgument, "extra-argument"},      {NoteKind::DroppedOperand, "dropped-operand"},
+        {NoteKind::HiddenError, "hidden-error"},          {NoteKind::IntegerWrapped, "integer-wrapped"},
+        {NoteKind::UnclosedGroup, "unclosed-group"},
     };
     for (const auto& [kind, name] : names) EXPECT_EQ(NoteKindName(kind), name);
 }

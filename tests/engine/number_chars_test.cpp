@@ -56,11 +56,13 @@ TEST(NumberChars, WritesAsTheStandardLibrary) {
         ASSERT_EQ(LibraryShortest(value), StandardShortest(value)) << std::hexfloat << value;
         for (int precision : {6, 16}) {
             ASSERT_EQ(Library(value, std::chars_format::general, precision),
-                      Standard(value, std::chars_format::general, precision)) << std::hexfloat << value;
+                      Standard(value, std::chars_format::general, precision))
+                << std::hexfloat << value;
         }
         for (int precision : {0, 2, 17}) {
             ASSERT_EQ(Library(value, std::chars_format::fixed, precision),
-                      Standard(value, std::chars_format::fixed, precision)) << std::hexfloat << value;
+                      Standard(value, std::chars_format::fixed, precision))
+                << std::hexfloat << value;
         }
     }
     for (double value : {5e-324, 0.1, 1e-300}) {

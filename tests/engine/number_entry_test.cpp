@@ -123,9 +123,11 @@ TEST(NumberEntry, EdgesOfTheDirectAnswer) {
 // them so that what one line leaves meets the next.
 TEST(NumberEntry, RandomLinesAnswerAlike) {
     const std::vector<std::string> pieces = {
-        "0",  "1",  "2",   "7",   "-",   "+",   "*",   "/",   "^",   "%",   "(",   ")",   ",",   ";",
-        "=",  "x",  "y",   "f",   "@",   "'a",  "0x1F", "101b", "1.5", "1e15", "1e-7", "0.1", "999999999999999",
-        "pow", "sqr", "abs", "sin", "hex", "dec", "bin", "chr", "fix=", "-0", " ",  "$",  "?",  "#",  "&",  "|",
+        "0",   "1",   "2",    "7",    "-",   "+",    "*",    "/",   "^",
+        "%",   "(",   ")",    ",",    ";",   "=",    "x",    "y",   "f",
+        "@",   "'a",  "0x1F", "101b", "1.5", "1e15", "1e-7", "0.1", "999999999999999",
+        "pow", "sqr", "abs",  "sin",  "hex", "dec",  "bin",  "chr", "fix=",
+        "-0",  " ",   "$",    "?",    "#",   "&",    "|",
     };
     std::mt19937 random(20261225);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
@@ -136,7 +138,8 @@ TEST(NumberEntry, RandomLinesAnswerAlike) {
             std::string line;
             for (int n = length(random); n > 0; --n) line += pieces[pick(random)];
             std::string why;
-            ASSERT_TRUE(pair.Feed(line, (random() & 1) != 0, &why)) << "run " << run << ", " << Shown(line) << ": " << why;
+            ASSERT_TRUE(pair.Feed(line, (random() & 1) != 0, &why))
+                << "run " << run << ", " << Shown(line) << ": " << why;
         }
     }
 }

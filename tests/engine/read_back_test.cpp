@@ -53,7 +53,8 @@ TEST(ReadBack, FreeFormatAsTheTextReadsBack) {
     }
     std::string text;
     for (double value : values) {
-        ASSERT_EQ(Bits(ReadBack(value, op::Dec, -1, text)), Bits(ByTheEngine(engine, lent, value))) << std::hexfloat << value;
+        ASSERT_EQ(Bits(ReadBack(value, op::Dec, -1, text)), Bits(ByTheEngine(engine, lent, value)))
+            << std::hexfloat << value;
     }
 }
 // The replay's quick way over a block, in the build chosen for this
@@ -61,8 +62,9 @@ TEST(ReadBack, FreeFormatAsTheTextReadsBack) {
 // decides is ReadBack's value, and it decides most ordinary values.
 TEST(ReadBack, TheReplaysQuickWayAgreesLaneByLane) {
     std::mt19937_64 random(5);
-    std::vector<double> values = {0.0, -0.0, 1.0, -7.0, 0.1, 1e15 - 0.5, 999999999999999.0, 1e-7, 9e-8, 5e-324,
-                                  1e300, std::nan(""), 1.0 / 0.0, -1.0 / 0.0, 9007199254740993.0 / 3, 0.3};
+    std::vector<double> values = {
+        0.0,  -0.0,   1.0,   -7.0,         0.1,       1e15 - 0.5, 999999999999999.0,      1e-7,
+        9e-8, 5e-324, 1e300, std::nan(""), 1.0 / 0.0, -1.0 / 0.0, 9007199254740993.0 / 3, 0.3};
     std::size_t ordinary = 0;
     while (values.size() < 40000) {
         const int scale = static_cast<int>(random() % 40) - 20;
@@ -83,7 +85,8 @@ TEST(ReadBack, TheReplaysQuickWayAgreesLaneByLane) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (slow[i]) continue;
         ++decided;
-        ASSERT_EQ(Bits(out[i]), Bits(ReadBack(values[i], op::Dec, -1, text))) << kernels.name << " " << std::hexfloat << values[i];
+        ASSERT_EQ(Bits(out[i]), Bits(ReadBack(values[i], op::Dec, -1, text)))
+            << kernels.name << " " << std::hexfloat << values[i];
     }
     EXPECT_GT(decided, ordinary * 8 / 10) << kernels.name;
 }

@@ -43,9 +43,9 @@ void ExpectProbesAgree(Evaluator& restored, const std::string& after) {
 // Each row changes some part of the state; the restore must undo it.
 TEST(EngineState, ARestoreUndoesWhatALineChanged) {
     const std::vector<std::string> rows = {
-        "a=5",     "a+=1",  "b=1;c=2",     "g:=x+1",  "f:=x",     "f=3",  "hex", "rad",
-        "fix=7",   "#",     "(1+2",        "1,2,3",   ")",         "y",    "0/0", "f(3)",
-        "x=4;k(1)", "@*2",  "dec;fix(-1)", "?",       "pi=3",     "e+=1", "3*(", "f(f(f(2)))",
+        "a=5",      "a+=1", "b=1;c=2",     "g:=x+1", "f:=x", "f=3",  "hex", "rad",
+        "fix=7",    "#",    "(1+2",        "1,2,3",  ")",    "y",    "0/0", "f(3)",
+        "x=4;k(1)", "@*2",  "dec;fix(-1)", "?",      "pi=3", "e+=1", "3*(", "f(f(f(2)))",
     };
     for (const std::string& row : rows) {
         Evaluator engine;

@@ -6,16 +6,16 @@
 
 namespace {
 
-bool IsAsciiAlphanumeric(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsAsciiAlphanumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 TableLine UnknownName(char byte) {
     std::string name = IsAsciiAlphanumeric(byte) ? std::string(1, byte) : std::string();
     return {0, std::string(1, byte), "0", true, true, "Syntax Error: var " + name};
 }
 
-TableLine Line(std::string input, std::string result) { return {0, std::move(input), std::move(result), false, true, {}}; }
+TableLine Line(std::string input, std::string result) {
+    return {0, std::move(input), std::move(result), false, true, {}};
+}
 
 // Any outcome will do, as long as the line ends and the engine stays sound.
 TableLine AnyOutcome(std::string input) { return {0, std::move(input), std::nullopt, false, false, {}}; }

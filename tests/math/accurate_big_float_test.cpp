@@ -13,10 +13,10 @@
 
 namespace {
 
+using crmath::accurate::BigFloat;
 using mathcheck::Bits;
 using mathcheck::HexAndBits;
 using mathcheck::Rounded;
-using crmath::accurate::BigFloat;
 
 BigFloat Integer(std::uint64_t m, int scale) {
     std::uint32_t wide[2] = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
@@ -32,7 +32,7 @@ TEST(BigFloatToDouble, RoundsToNearestEvenOnTheDoubleGrid) {
         std::uint64_t m;
         int scale;
         double expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {1, -1074, 0x1p-1074},                        // smallest subnormal
         {1, -1075, 0.0},                              // half of it: a tie, to even 0
@@ -51,15 +51,13 @@ TEST(BigFloatToDouble, RoundsToNearestEvenOnTheDoubleGrid) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        EXPECT_EQ(Bits(Integer(c.m, c.scale).ToDouble()), Bits(c.expected))
-            << c.m << " * 2^" << c.scale;
+        EXPECT_EQ(Bits(Integer(c.m, c.scale).ToDouble()), Bits(c.expected)) << c.m << " * 2^" << c.scale;
         EXPECT_EQ(Bits(Integer(c.m, c.scale).Negated().ToDouble()), Bits(-c.expected));
     }
 }
 
 TEST(BigFloatToDouble, GivesBackEveryDouble) {
-    for (double x : {0x1p-1074, 0x1.8p-1060, 0x1.fffffffffffffp-1023, 0x1p-1022, 1.0 / 3,
-                     -2.5, 1e300, DBL_MAX}) {
+    for (double x : {0x1p-1074, 0x1.8p-1060, 0x1.fffffffffffffp-1023, 0x1p-1022, 1.0 / 3, -2.5, 1e300, DBL_MAX}) {
         EXPECT_EQ(Bits(BigFloat::FromDouble(x, 2).ToDouble()), Bits(x)) << HexAndBits(x);
     }
 }
@@ -137,8 +135,7 @@ TEST(AccurateConstants, MatchMpfr) {
             mpfr_t word;
             mpfr_init2(word, Bits + 64);
             mpfr_fmod_ui(word, scratch, 1ul << 32, MPFR_RNDN);
-            EXPECT_EQ(words[i], static_cast<std::uint32_t>(mpfr_get_ui(word, MPFR_RNDN)))
-                << name << " word " << i;
+            EXPECT_EQ(words[i], static_cast<std::uint32_t>(mpfr_get_ui(word, MPFR_RNDN))) << name << " word " << i;
             mpfr_sub(scratch, scratch, word, MPFR_RNDN);
             mpfr_div_2ui(scratch, scratch, 32, MPFR_RNDN);
             mpfr_clear(word);

@@ -15,9 +15,9 @@
 
 namespace {
 
+using crmath::accurate::BigFloat;
 using mathcheck::HexAndBits;
 using mathcheck::MathFunction;
-using crmath::accurate::BigFloat;
 
 BigFloat FromMpfr(mpfr_srcptr v, int limbs) {
     mpz_t z;
@@ -28,8 +28,7 @@ BigFloat FromMpfr(mpfr_srcptr v, int limbs) {
     mpz_export(words, &count, -1, sizeof words[0], 0, 0, z);
     bool negative = mpz_sgn(z) < 0;
     mpz_clear(z);
-    return BigFloat::FromWide(words, static_cast<int>(count), static_cast<int>(scale), negative,
-                              limbs);
+    return BigFloat::FromWide(words, static_cast<int>(count), static_cast<int>(scale), negative, limbs);
 }
 
 // Evaluates at each precision of the schedule and checks the relative
@@ -94,14 +93,10 @@ std::vector<double> Sample(std::mt19937_64& rng, double low, double high) {
 TEST(AccurateErrorBound, HoldsAtEveryPrecision) {
     namespace a = crmath::accurate;
     const UnaryCase cases[] = {
-        {MathFunction::Sin, a::SinOf, -1e300, 1e300},
-        {MathFunction::Cos, a::CosOf, -1e300, 1e300},
-        {MathFunction::Tan, a::TanOf, -1e300, 1e300},
-        {MathFunction::Asin, a::AsinOf, -1, 1},
-        {MathFunction::Acos, a::AcosOf, -1, 1},
-        {MathFunction::Atan, a::AtanOf, -1e300, 1e300},
-        {MathFunction::Exp, a::ExpOf, -745, 709},
-        {MathFunction::Log, a::LogOf, 0, 1e300},
+        {MathFunction::Sin, a::SinOf, -1e300, 1e300}, {MathFunction::Cos, a::CosOf, -1e300, 1e300},
+        {MathFunction::Tan, a::TanOf, -1e300, 1e300}, {MathFunction::Asin, a::AsinOf, -1, 1},
+        {MathFunction::Acos, a::AcosOf, -1, 1},       {MathFunction::Atan, a::AtanOf, -1e300, 1e300},
+        {MathFunction::Exp, a::ExpOf, -745, 709},     {MathFunction::Log, a::LogOf, 0, 1e300},
         {MathFunction::Log10, a::Log10Of, 0, 1e300},
     };
     BoundCheck check;

@@ -30,8 +30,7 @@ const Unary TrigFunctions[] = {{"sin", crmath::accurate::Sin, mpfr_sin},
                                {"cos", crmath::accurate::Cos, mpfr_cos},
                                {"tan", crmath::accurate::Tan, mpfr_tan}};
 const Unary AtanFunction{"atan", crmath::accurate::Atan, mpfr_atan};
-const Unary ArcFunctions[] = {{"asin", crmath::accurate::Asin, mpfr_asin},
-                              {"acos", crmath::accurate::Acos, mpfr_acos}};
+const Unary ArcFunctions[] = {{"asin", crmath::accurate::Asin, mpfr_asin}, {"acos", crmath::accurate::Acos, mpfr_acos}};
 
 void ExpectCorrectlyRounded(const Unary& f, const std::vector<double>& arguments) {
     for (double x : arguments) {
@@ -54,9 +53,7 @@ public:
         double x = Magnitude(minExponent, maxExponent);
         return (rng_() & 1) != 0 ? -x : x;
     }
-    double Uniform(double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(rng_);
-    }
+    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(rng_); }
     // count arguments from each generator in turn.
     template <typename... Generators>
     std::vector<double> Mix(int count, Generators... generators) {
@@ -73,18 +70,17 @@ constexpr int Count = 1500;  // arguments per generator
 
 TEST(AccurateRandom, Exp) {
     Arguments a(10);
-    ExpectCorrectlyRounded(ExpFunction,
-                           a.Mix(Count, [](Arguments& g) { return g.Uniform(-746, 710); },
-                                 [](Arguments& g) { return g.Signed(-1074, 9) * 0.7; },
-                                 [](Arguments& g) { return g.Uniform(-745.2, -708); }));
+    ExpectCorrectlyRounded(ExpFunction, a.Mix(
+                                            Count, [](Arguments& g) { return g.Uniform(-746, 710); },
+                                            [](Arguments& g) { return g.Signed(-1074, 9) * 0.7; },
+                                            [](Arguments& g) { return g.Uniform(-745.2, -708); }));
 }
 
 TEST(AccurateRandom, LogAndLog10) {
     Arguments a(11);
-    std::vector<double> arguments =
-        a.Mix(Count, [](Arguments& g) { return g.Magnitude(-1074, 1023); },
-              [](Arguments& g) { return 1.0 + g.Signed(-60, -2); },
-              [](Arguments& g) { return g.Uniform(0.5, 2.0); });
+    std::vector<double> arguments = a.Mix(
+        Count, [](Arguments& g) { return g.Magnitude(-1074, 1023); },
+        [](Arguments& g) { return 1.0 + g.Signed(-60, -2); }, [](Arguments& g) { return g.Uniform(0.5, 2.0); });
     ExpectCorrectlyRounded(LogFunction, arguments);
     ExpectCorrectlyRounded(Log10Function, arguments);
 }
@@ -109,11 +105,10 @@ TEST(AccurateHardCases, ExpAndLog) {
 
 TEST(AccurateRandom, Trigonometric) {
     Arguments a(12);
-    std::vector<double> arguments =
-        a.Mix(Count, [](Arguments& g) { return g.Signed(-1074, 1023); },
-              [](Arguments& g) { return g.Uniform(-10, 10); },
-              // near multiples of pi/2: k * (pi/2 rounded) is off by about k 2^-54
-              [](Arguments& g) { return std::floor(g.Uniform(-1e6, 1e6)) * 1.5707963267948966; });
+    std::vector<double> arguments = a.Mix(
+        Count, [](Arguments& g) { return g.Signed(-1074, 1023); }, [](Arguments& g) { return g.Uniform(-10, 10); },
+        // near multiples of pi/2: k * (pi/2 rounded) is off by about k 2^-54
+        [](Arguments& g) { return std::floor(g.Uniform(-1e6, 1e6)) * 1.5707963267948966; });
     for (const Unary& f : TrigFunctions) ExpectCorrectlyRounded(f, arguments);
 }
 
@@ -121,15 +116,12 @@ TEST(AccurateHardCases, Trigonometric) {
     // 6381956970095103 2^797 is the double closest to a multiple of pi/2
     // relative to its size; the others are the largest doubles, doubles next
     // to pi/4 (where the reduction starts), pi/2 and pi, and tiny ones.
-    std::vector<double> arguments = {0x1.6ac5b262ca1ffp+849, 0x1.fffffffffffffp+1023,
-                                     -0x1.fffffffffffffp+1023, 0x1p+1023, 1e22, 1e300,
-                                     0.7853981633974483, 0.7853981633974484,
-                                     1.5707963267948966, 3.141592653589793, 0x1p-1074,
-                                     0x1p-26, 0.5235987755982988, 1,
+    std::vector<double> arguments = {0x1.6ac5b262ca1ffp+849, 0x1.fffffffffffffp+1023, -0x1.fffffffffffffp+1023,
+                                     0x1p+1023, 1e22, 1e300, 0.7853981633974483, 0.7853981633974484, 1.5707963267948966,
+                                     3.141592653589793, 0x1p-1074, 0x1p-26, 0.5235987755982988, 1,
                                      // published hard-to-round arguments of sin
-                                     -0x1C463ABECCB2BCp-48, -0x1921FB54442D18p-48,
-                                     -0x15FDBBE9BBA775p-48, -0x12D97C7F3321D2p-48,
-                                     -0x13EF5E69E998F9p-49, -0x12DB3D465C35BFp-49,
+                                     -0x1C463ABECCB2BCp-48, -0x1921FB54442D18p-48, -0x15FDBBE9BBA775p-48,
+                                     -0x12D97C7F3321D2p-48, -0x13EF5E69E998F9p-49, -0x12DB3D465C35BFp-49,
                                      -0x1F84526397905Dp-53};
     for (const Unary& f : TrigFunctions) ExpectCorrectlyRounded(f, arguments);
 }
@@ -148,7 +140,7 @@ std::vector<double> NearMultiplesOfPiOverTwo() {
         mpfr_const_pi(t, MPFR_RNDN);
         mpfr_ui_div(t, 2, t, MPFR_RNDN);
         mpfr_mul_2si(t, t, e, MPFR_RNDN);  // 2^e / (pi/2)
-        double previous = 0, current = 1;   // convergent denominators q(n-2), q(n-1)
+        double previous = 0, current = 1;  // convergent denominators q(n-2), q(n-1)
         mpfr_frac(t, t, MPFR_RNDN);
         while (!mpfr_zero_p(t)) {
             mpfr_ui_div(t, 1, t, MPFR_RNDN);
@@ -173,32 +165,28 @@ TEST(AccurateHardCases, NextToMultiplesOfPiOverTwo) {
 
 TEST(AccurateRandom, Atan) {
     Arguments a(13);
-    ExpectCorrectlyRounded(AtanFunction,
-                           a.Mix(Count, [](Arguments& g) { return g.Signed(-1074, 1023); },
-                                 [](Arguments& g) { return g.Uniform(-4, 4); }));
+    ExpectCorrectlyRounded(AtanFunction, a.Mix(
+                                             Count, [](Arguments& g) { return g.Signed(-1074, 1023); },
+                                             [](Arguments& g) { return g.Uniform(-4, 4); }));
 }
 
 TEST(AccurateRandom, AsinAndAcos) {
     Arguments a(14);
-    std::vector<double> arguments =
-        a.Mix(Count, [](Arguments& g) { return g.Signed(-1074, -1); },
-              [](Arguments& g) { return g.Uniform(-1, 1); },
-              [](Arguments& g) { return g.Uniform(-1, 1) < 0 ? g.Magnitude(-53, -1) - 1
-                                                             : 1 - g.Magnitude(-53, -1); });
+    std::vector<double> arguments = a.Mix(
+        Count, [](Arguments& g) { return g.Signed(-1074, -1); }, [](Arguments& g) { return g.Uniform(-1, 1); },
+        [](Arguments& g) { return g.Uniform(-1, 1) < 0 ? g.Magnitude(-53, -1) - 1 : 1 - g.Magnitude(-53, -1); });
     for (const Unary& f : ArcFunctions) ExpectCorrectlyRounded(f, arguments);
 }
 
 TEST(AccurateHardCases, InverseTrigonometric) {
-    std::vector<double> arguments = {1, -1, 0x1.fffffffffffffp-1, -0x1.fffffffffffffp-1,
-                                     0x1p-1074, -0x1p-1074, 0x1p-27, 0.5, -0.5,
-                                     0x1.6a09e667f3bcdp-1,
+    std::vector<double> arguments = {1, -1, 0x1.fffffffffffffp-1, -0x1.fffffffffffffp-1, 0x1p-1074, -0x1p-1074, 0x1p-27,
+                                     0.5, -0.5, 0x1.6a09e667f3bcdp-1,
                                      // published hard-to-round arguments of asin
-                                     -0x1FFFFFFFFFFFFEp-53, -0x1F8452639769F4p-53,
-                                     -0x1DEBCD3D2CB452p-53, -0x1AD49E2E6DD60Dp-53,
-                                     -0x13D9632AE6EAACp-53};
+                                     -0x1FFFFFFFFFFFFEp-53, -0x1F8452639769F4p-53, -0x1DEBCD3D2CB452p-53,
+                                     -0x1AD49E2E6DD60Dp-53, -0x13D9632AE6EAACp-53};
     for (const Unary& f : ArcFunctions) ExpectCorrectlyRounded(f, arguments);
-    ExpectCorrectlyRounded(AtanFunction, {1, -1, 0x1p-1074, 0x1.fffffffffffffp+1023,
-                                          -0x1.fffffffffffffp+1023, 0x1p54, 0x1p-27});
+    ExpectCorrectlyRounded(AtanFunction,
+                           {1, -1, 0x1p-1074, 0x1.fffffffffffffp+1023, -0x1.fffffffffffffp+1023, 0x1p54, 0x1p-27});
 }
 
 using PowArguments = std::vector<std::pair<double, double>>;
@@ -231,30 +219,30 @@ TEST(AccurateRandom, Pow) {
 
 TEST(AccurateHardCases, PowExactAndHalfway) {
     ExpectPowCorrectlyRounded({
-        {134217727, 2},             // (2^27 - 1)^2: 54 bits, halfway between doubles
-        {262143, 3},                // (2^18 - 1)^3: halfway
-        {68718952449, 1.5},         // (2^18 - 1)^2 to the 1.5: the same cube
-        {10, 23},                   // 5^23 has 54 bits: halfway
+        {134217727, 2},      // (2^27 - 1)^2: 54 bits, halfway between doubles
+        {262143, 3},         // (2^18 - 1)^3: halfway
+        {68718952449, 1.5},  // (2^18 - 1)^2 to the 1.5: the same cube
+        {10, 23},            // 5^23 has 54 bits: halfway
         {5, 23},
-        {10, 22},                   // exact
-        {3, 40},                    // exact, 64 bits: rounded
+        {10, 22},  // exact
+        {3, 40},   // exact, 64 bits: rounded
         {9, 0.5},
-        {0x1.8p-215, 5},            // 243 2^-1075: halfway on the subnormal grid
-        {0x1.8p-358, 3},            // 27 2^-1074: an exact subnormal
-        {2, -1074},                 // the smallest subnormal
-        {2, -1075},                 // halfway between 0 and it: to even, 0
+        {0x1.8p-215, 5},  // 243 2^-1075: halfway on the subnormal grid
+        {0x1.8p-358, 3},  // 27 2^-1074: an exact subnormal
+        {2, -1074},       // the smallest subnormal
+        {2, -1075},       // halfway between 0 and it: to even, 0
         {0.5, 1075},
-        {0x1p-50, 21.5},            // 2^-1075 again
+        {0x1p-50, 21.5},  // 2^-1075 again
         {0x1p-25, 43},
         {2, 1023},
-        {2, 1024},                  // overflows
+        {2, 1024},  // overflows
         {0x1.fffffffffffffp+1023, 1},
         {0x1.fffffffffffffp+1023, 0.5},
         {16, 0.25},
         {1.0000000000000002, 0x1p62},  // (1 + 2^-52)^(2^62) = e^1024 overflows
         {0.9999999999999999, 0x1p60},
         {2.718281828459045, 709.782712893384},
-        {0x1p-1074, -1},            // overflows
+        {0x1p-1074, -1},  // overflows
         {0x1p-1074, 0x1p-1074},
     });
 }

@@ -55,15 +55,14 @@ struct Entry {
     void (*binary)(std::span<const double>, std::span<const double>, std::span<double>);
     bool isSqrt = false;
 
-    double Scalar(double x, double y) const {
-        return isSqrt ? std::sqrt(x) : mathcheck::Evaluate(function, {x, y});
-    }
+    double Scalar(double x, double y) const { return isSqrt ? std::sqrt(x) : mathcheck::Evaluate(function, {x, y}); }
 };
 
 // Test names and messages show the entry's name.
 void PrintTo(const Entry& e, std::ostream* out) { *out << e.name; }
 
-#define UNARY_ENTRY(name, f) {name, MathFunction::f, crmath::arrays::f, nullptr}
+#define UNARY_ENTRY(name, f) \
+    { name, MathFunction::f, crmath::arrays::f, nullptr }
 // clang-format off
 const Entry Entries[] = {
     UNARY_ENTRY("sin", Sin),   UNARY_ENTRY("cos", Cos), UNARY_ENTRY("tan", Tan),   UNARY_ENTRY("asin", Asin),
@@ -86,10 +85,12 @@ constexpr double LeastSubnormal = 0x1p-1074;
 // negative numbers, and each quick step's range ends (exp's near-zero and
 // subnormal-result bounds, overflow).
 const Arguments Specials[] = {
-    {NaN, 2.5},   {-NaN, 0.5},      {Inf, 1.5},        {-Inf, -0.5},      {0.0, -1.5},      {-0.0, 3.5},
-    {Subnormal, 0.5}, {-LeastSubnormal, 1.5}, {-2.0, 3.0}, {-0.5, 0.25},  {1.0, Inf},       {-1.0, -Inf},
-    {0x1p-55, 2.0},  {-0x1p-54, 1e300}, {707.9, 1023.5}, {-707.9, -1074.5}, {709.7, 2.0},   {-745.5, 64.0},
-    {710.0, 3.0},    {0x1p-1022, -0.5}, {2.5, NaN},      {0.5, 2000.0},   {10.0, 16.0},     {1e300, 1e-300},
+    {NaN, 2.5},     {-NaN, 0.5},       {Inf, 1.5},       {-Inf, -0.5},
+    {0.0, -1.5},    {-0.0, 3.5},       {Subnormal, 0.5}, {-LeastSubnormal, 1.5},
+    {-2.0, 3.0},    {-0.5, 0.25},      {1.0, Inf},       {-1.0, -Inf},
+    {0x1p-55, 2.0}, {-0x1p-54, 1e300}, {707.9, 1023.5},  {-707.9, -1074.5},
+    {709.7, 2.0},   {-745.5, 64.0},    {710.0, 3.0},     {0x1p-1022, -0.5},
+    {2.5, NaN},     {0.5, 2000.0},     {10.0, 16.0},     {1e300, 1e-300},
 };
 
 // Ordinary arguments, the quick steps' common ground.
@@ -172,7 +173,8 @@ void Evaluate(const Entry& e, std::span<const double> x, std::span<const double>
 }
 
 std::string Describe(const Entry& e, double x, double y) {
-    return std::string(e.name) + "(" + mathcheck::HexAndBits(x) + (e.binary ? ", " + mathcheck::HexAndBits(y) : "") + ")";
+    return std::string(e.name) + "(" + mathcheck::HexAndBits(x) + (e.binary ? ", " + mathcheck::HexAndBits(y) : "") +
+           ")";
 }
 
 // The scalar function's exact bits, NaNs included.
@@ -235,11 +237,15 @@ TEST_P(ArraysTest, InPlaceAndShortOutput) {
 
     std::vector<double> out(5, 42.0);
     Evaluate(e, mixed.x, mixed.y, std::span<double>(out).first(3));
-    EXPECT_EQ(CountMismatches(e, std::span<const double>(mixed.x).first(3), mixed.y, std::span<const double>(out).first(3)), 0);
+    EXPECT_EQ(CountMismatches(e, std::span<const double>(mixed.x).first(3), mixed.y,
+                              std::span<const double>(out).first(3)),
+              0);
     EXPECT_EQ(out[3], 42.0) << "wrote past a short output";
     out.assign(5, 42.0);
     Evaluate(e, std::span<const double>(mixed.x).first(2), std::span<const double>(mixed.y).first(2), out);
-    EXPECT_EQ(CountMismatches(e, std::span<const double>(mixed.x).first(2), mixed.y, std::span<const double>(out).first(2)), 0);
+    EXPECT_EQ(CountMismatches(e, std::span<const double>(mixed.x).first(2), mixed.y,
+                              std::span<const double>(out).first(2)),
+              0);
     EXPECT_EQ(out[2], 42.0) << "wrote past the arguments";
 }
 
@@ -285,7 +291,8 @@ TEST(ArraysReference, PowWholeExponentsAreCorrectlyRounded) {
     ExpectCorrectlyRounded(Entries[10], WholeExponents());
 }
 
-const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[2], Entries[6], Entries[7], Entries[10]};  // sin, cos, tan, exp, log, pow
+const Entry VectorEntries[] = {Entries[0], Entries[1], Entries[2],
+                               Entries[6], Entries[7], Entries[10]};  // sin, cos, tan, exp, log, pow
 
 INSTANTIATE_TEST_SUITE_P(VectorEntries, ArraysReferenceTest, ::testing::ValuesIn(VectorEntries), EntryName);
 

@@ -173,15 +173,18 @@ TEST_F(ExpLog, ExpCoreStaysWithinItsBound) {
         double coreBound;
     };
     for (double x : xs) {
-        for (auto [reduction, coreBound] : {Reduced{crmath::explog::ReduceExp(x), std::exp2(-76.6)},
-                                            Reduced{crmath::explog::ReduceExp(crmath::DoubleDouble{x, 0.0}), std::exp2(-75.8)}}) {
+        for (auto [reduction, coreBound] :
+             {Reduced{crmath::explog::ReduceExp(x), std::exp2(-76.6)},
+              Reduced{crmath::explog::ReduceExp(crmath::DoubleDouble{x, 0.0}), std::exp2(-75.8)}}) {
             crmath::explog::ScaledDoubleDouble quick = crmath::explog::ExpQuick(reduction);
             crmath::explog::ScaledDoubleDouble m = crmath::explog::ExpCore(reduction);
             ASSERT_GE(m.hi, 0.99) << x;
             ASSERT_LT(m.hi, 2.0) << x;
             // The bounds the code derives, 2^-60.95 and the core's absolute,
             // as relative bounds at M >= 0.99.
-            ASSERT_LT(mathcheck::RelativeError(MathFunction::Exp, {x, 0.0}, {quick.hi, quick.lo}, quick.k), std::exp2(-60.95) / 0.99) << x;
+            ASSERT_LT(mathcheck::RelativeError(MathFunction::Exp, {x, 0.0}, {quick.hi, quick.lo}, quick.k),
+                      std::exp2(-60.95) / 0.99)
+                << x;
             ASSERT_LT(mathcheck::RelativeError(MathFunction::Exp, {x, 0.0}, {m.hi, m.lo}, m.k), coreBound / 0.99) << x;
         }
     }
@@ -261,8 +264,8 @@ TEST_F(ExpLog, LogCoresStayWithinTheirBounds) {
         ASSERT_LT(quickError, std::exp2(-60.88)) << x;
         // Pow's first step takes it as an absolute bound in t.
         double size = std::fabs(quick.hi);
-        ASSERT_LT(quickError * size, crmath::explog::Log1pQuickError * std::fabs(r.t.hi) +
-                                         crmath::explog::LogCombinationError * size)
+        ASSERT_LT(quickError * size,
+                  crmath::explog::Log1pQuickError * std::fabs(r.t.hi) + crmath::explog::LogCombinationError * size)
             << x;
         ASSERT_LT(mathcheck::RelativeError(MathFunction::Log, {x, 0.0}, precise), preciseBound) << x;
         // Log10's quick step, from the same reduction.
@@ -324,7 +327,7 @@ std::vector<PowCase> PowArguments() {
     std::uniform_real_distribution<double> unit(0.0, 1.0), exponent(-760.0, 720.0);
     for (int i = 0; i < 1500; ++i) {
         double x = RandomPositive(random);
-        double target = exponent(random);                  // y log x, spread to past the thresholds
+        double target = exponent(random);  // y log x, spread to past the thresholds
         double y = target / std::log(x);
         pairs.push_back({x, y, 0.0});
         pairs.push_back({1.0 + (unit(random) - 0.5) * 0x1p-20, std::ldexp(unit(random), 30), 0.0});

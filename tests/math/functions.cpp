@@ -16,15 +16,15 @@ struct Entry {
 };
 
 constexpr Entry Entries[FunctionCount] = {
-    {"sin", crmath::Sin, nullptr},   {"cos", crmath::Cos, nullptr},     {"tan", crmath::Tan, nullptr},
-    {"asin", crmath::Asin, nullptr}, {"acos", crmath::Acos, nullptr},   {"atan", crmath::Atan, nullptr},
-    {"exp", crmath::Exp, nullptr},   {"log", crmath::Log, nullptr},     {"log10", crmath::Log10, nullptr},
+    {"sin", crmath::Sin, nullptr},   {"cos", crmath::Cos, nullptr},   {"tan", crmath::Tan, nullptr},
+    {"asin", crmath::Asin, nullptr}, {"acos", crmath::Acos, nullptr}, {"atan", crmath::Atan, nullptr},
+    {"exp", crmath::Exp, nullptr},   {"log", crmath::Log, nullptr},   {"log10", crmath::Log10, nullptr},
     {"pow", nullptr, crmath::Pow},
 };
 
 using ArrayEntry = void (*)(std::span<const double>, std::span<double>);
 constexpr ArrayEntry ArrayEntries[FunctionCount] = {
-    crmath::arrays::Sin, crmath::arrays::Cos, crmath::arrays::Tan, crmath::arrays::Asin, crmath::arrays::Acos,
+    crmath::arrays::Sin,  crmath::arrays::Cos, crmath::arrays::Tan, crmath::arrays::Asin,  crmath::arrays::Acos,
     crmath::arrays::Atan, crmath::arrays::Exp, crmath::arrays::Log, crmath::arrays::Log10, nullptr,
 };
 

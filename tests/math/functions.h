@@ -12,9 +12,10 @@ namespace mathcheck {
 enum class MathFunction { Sin, Cos, Tan, Asin, Acos, Atan, Exp, Log, Log10, Pow };
 
 constexpr int FunctionCount = 10;
-constexpr MathFunction AllFunctions[FunctionCount] = {
-    MathFunction::Sin, MathFunction::Cos, MathFunction::Tan,  MathFunction::Asin,  MathFunction::Acos,
-    MathFunction::Atan, MathFunction::Exp, MathFunction::Log, MathFunction::Log10, MathFunction::Pow};
+constexpr MathFunction AllFunctions[FunctionCount] = {MathFunction::Sin,  MathFunction::Cos,  MathFunction::Tan,
+                                                      MathFunction::Asin, MathFunction::Acos, MathFunction::Atan,
+                                                      MathFunction::Exp,  MathFunction::Log,  MathFunction::Log10,
+                                                      MathFunction::Pow};
 
 // The arguments of one call; y is used by Pow only.
 struct Arguments {

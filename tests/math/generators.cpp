@@ -254,18 +254,23 @@ Arguments PowExactOrMidpoint(Random& r) {
 
 using Stratum = Arguments (*)(Random&);
 
-constexpr Stratum TrigStrata[] = {AnyBits,         WholeRange, Tiny,         TrigModerate,   TrigLarge,
-                                  NearSmallHalfPi, NearPi,     NearLargeHalfPi, Huge};
+constexpr Stratum TrigStrata[] = {AnyBits, WholeRange,      Tiny, TrigModerate, TrigLarge, NearSmallHalfPi,
+                                  NearPi,  NearLargeHalfPi, Huge};
 constexpr Stratum InverseSineStrata[] = {AnyBits, UnitInterval, BelowOne, Tiny, NearPlusMinusOne, JustOutsideOne};
 constexpr Stratum AtanStrata[] = {AnyBits, WholeRange, Tiny, AtanModerate, AtanNearOne, Huge};
-constexpr Stratum ExpStrata[] = {AnyBits,         ExpUnderflowing, ExpOverflowing, ExpModerate,
-                                 ExpWholeRange,   ExpScales,       Tiny,           ExpNearThreshold};
+constexpr Stratum ExpStrata[] = {AnyBits,       ExpUnderflowing, ExpOverflowing, ExpModerate,
+                                 ExpWholeRange, ExpScales,       Tiny,           ExpNearThreshold};
 constexpr Stratum LogStrata[] = {AnyBits, Positive, LogNearOne, LogLowEnd, LogHighEnd, LogModerate};
-constexpr Stratum Log10Strata[] = {AnyBits,    Positive,    LogNearOne,    LogLowEnd,
-                                   LogHighEnd, LogModerate, NearPowerOfTen};
-constexpr Stratum PowStrata[] = {AnyBits,        PowGeneral,      PowIntegral,
-                                 PowHalfIntegral, PowHugeExponent, PowNearOneBase,
-                                 PowLargeIntegralResult, PowSubnormalResult, PowExactOrMidpoint};
+constexpr Stratum Log10Strata[] = {AnyBits, Positive, LogNearOne, LogLowEnd, LogHighEnd, LogModerate, NearPowerOfTen};
+constexpr Stratum PowStrata[] = {AnyBits,
+                                 PowGeneral,
+                                 PowIntegral,
+                                 PowHalfIntegral,
+                                 PowHugeExponent,
+                                 PowNearOneBase,
+                                 PowLargeIntegralResult,
+                                 PowSubnormalResult,
+                                 PowExactOrMidpoint};
 
 std::span<const Stratum> StrataOf(MathFunction f) {
     switch (f) {

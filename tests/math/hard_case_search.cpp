@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         Arguments a = arguments.Next();
         MpfrValue(*f, a, value);
         double d = DistanceToMidpoint(value);
-        if (d == 0.0 || (nearest.size() == keep && d >= nearest.rbegin()->first)) continue;  // exact midpoints are made by hand
+        if (d == 0.0 || (nearest.size() == keep && d >= nearest.rbegin()->first))
+            continue;                         // exact midpoints are made by hand
         if (IsKept(nearest, d, a)) continue;  // the generators repeat some arguments
         nearest.emplace(d, a);
         if (nearest.size() > keep) nearest.erase(std::prev(nearest.end()));

@@ -23,7 +23,8 @@ bool ParseDouble(const std::string& text, double& value) {
         bool hex = body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
         const char* first = body.data() + (hex ? 2 : 0);
         const char* last = body.data() + body.size();
-        auto [end, error] = std::from_chars(first, last, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
+        auto [end, error] =
+            std::from_chars(first, last, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
         if (error != std::errc() || end != last) return false;
     }
     value = negative ? -magnitude : magnitude;
@@ -56,7 +57,8 @@ std::vector<HardCase> ReadHardCases(const std::string& path) {
     for (int number = 1; std::getline(file, line); ++number) {
         if (IsBlank(line)) continue;
         HardCase c{};
-        if (!ParseLine(line, c)) throw std::runtime_error(path + ":" + std::to_string(number) + ": cannot read \"" + line + "\"");
+        if (!ParseLine(line, c))
+            throw std::runtime_error(path + ":" + std::to_string(number) + ": cannot read \"" + line + "\"");
         c.lineNumber = number;
         cases.push_back(c);
     }

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     bool arrays = argc == 5 && std::strcmp(argv[4], "arrays") == 0;
     std::optional<MathFunction> f = argc == 4 || arrays ? FindFunction(argv[1]) : std::nullopt;
     if (!f || !ParseCount(argv[2], count) || !ParseCount(argv[3], seed)) {
-        std::fprintf(stderr, "usage: long_check FUNCTION COUNT SEED [arrays] (FUNCTION: sin cos tan asin acos atan exp log log10 pow)\n");
+        std::fprintf(stderr,
+                     "usage: long_check FUNCTION COUNT SEED [arrays] (FUNCTION: sin cos tan asin acos atan exp log "
+                     "log10 pow)\n");
         return 2;
     }
     UseDoubleRange();
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
             block.clear();
             for (std::uint64_t i = done; i < count && block.size() < Block; ++i) block.push_back(arguments.Next());
             EvaluateOverArrays(*f, block, results);
-            for (std::size_t i = 0; i < block.size(); ++i) CheckResult(*f, block[i], results[i], tally, MismatchesShown);
+            for (std::size_t i = 0; i < block.size(); ++i)
+                CheckResult(*f, block[i], results[i], tally, MismatchesShown);
         }
     } else {
         for (std::uint64_t i = 0; i < count; ++i) CheckOne(*f, arguments.Next(), tally, MismatchesShown);

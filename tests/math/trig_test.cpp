@@ -43,8 +43,8 @@ void ExpectSameDouble(double expected, double actual, const std::string& what) {
         return;
     }
     EXPECT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(actual))
-        << what << ": expected " << expected << " (" << std::hexfloat << expected
-        << "), got " << actual << std::defaultfloat;
+        << what << ": expected " << expected << " (" << std::hexfloat << expected << "), got " << actual
+        << std::defaultfloat;
 }
 
 void ExpectCorrectlyRounded(const Function& f, double x) {
@@ -97,8 +97,8 @@ TEST(Trig, EngineExamplesPrintAsDocumented) {
 
 // Tiny arguments round to x or to its neighbour toward the cubic term.
 TEST(Trig, TinyArgumentsRoundWithTheCubicTerm) {
-    for (double x : {MinSubnormal, 0x1p-1022, 1e-300, 0x1p-30, 0x1.fffffffffffffp-27, 0x1p-26,
-                     0x1.0000000000001p-26, 3e-8}) {
+    for (double x :
+         {MinSubnormal, 0x1p-1022, 1e-300, 0x1p-30, 0x1.fffffffffffffp-27, 0x1p-26, 0x1.0000000000001p-26, 3e-8}) {
         for (const Function* f : {&Sin, &Tan, &Asin, &Atan, &Cos, &Acos}) {
             ExpectCorrectlyRounded(*f, x);
             ExpectCorrectlyRounded(*f, -x);
@@ -150,8 +150,8 @@ TEST(Trig, InverseFunctionsNearTheirEndsAreCorrectlyRounded) {
             ExpectCorrectlyRounded(*f, -x);
         }
     }
-    for (double x : {1.0, 0x1.fffffffffffffp-1, 0x1.0000000000001p+0, 0x1p60, 0x1.0000000000001p60,
-                     0x1p1000, Max, 127.0 / 128, 1.0 / 256}) {
+    for (double x : {1.0, 0x1.fffffffffffffp-1, 0x1.0000000000001p+0, 0x1p60, 0x1.0000000000001p60, 0x1p1000, Max,
+                     127.0 / 128, 1.0 / 256}) {
         ExpectCorrectlyRounded(Atan, x);
         ExpectCorrectlyRounded(Atan, -x);
     }
@@ -207,8 +207,8 @@ void CheckRandomArguments(const Function& f, int minExponent, int maxExponent) {
     std::uniform_int_distribution<int> exponent(minExponent, maxExponent);
     std::uniform_int_distribution<std::uint64_t> significand(0, (std::uint64_t{1} << 52) - 1);
     for (int i = 0; i < 3000; ++i) {
-        auto bits = (static_cast<std::uint64_t>(exponent(random) + 1023) << 52) |
-                    significand(random) | (random() & 1 ? std::uint64_t{1} << 63 : 0);
+        auto bits = (static_cast<std::uint64_t>(exponent(random) + 1023) << 52) | significand(random) |
+                    (random() & 1 ? std::uint64_t{1} << 63 : 0);
         double x = std::bit_cast<double>(bits);
         ExpectCorrectlyRounded(f, x);
         if (::testing::Test::HasFailure()) return;  // one report is enough

@@ -30,16 +30,16 @@ struct NoteRecord {
 };
 
 struct Outcome {
-    const char* text;            // 0
-    std::uint32_t textLength;    // 4
-    const char* message;         // 8
-    std::uint32_t messageLength; // 12
-    std::uint32_t failed;        // 16
-    std::uint32_t textUnwritten; // 20: the text is the value, for the caller to write
-    std::uint32_t noteCount;     // 24
-    std::uint32_t notesNotKept;  // 28
-    double value;                // 32: the number the text reads as
-    double lastResult;           // 40: the value "@" holds
+    const char* text;                       // 0
+    std::uint32_t textLength;               // 4
+    const char* message;                    // 8
+    std::uint32_t messageLength;            // 12
+    std::uint32_t failed;                   // 16
+    std::uint32_t textUnwritten;            // 20: the text is the value, for the caller to write
+    std::uint32_t noteCount;                // 24
+    std::uint32_t notesNotKept;             // 28
+    double value;                           // 32: the number the text reads as
+    double lastResult;                      // 40: the value "@" holds
     NoteRecord notes[Evaluator::MaxNotes];  // 48
 };
 static_assert(offsetof(Outcome, value) == 32 && offsetof(Outcome, notes) == 48 && sizeof(NoteRecord) == 16);

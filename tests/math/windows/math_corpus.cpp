@@ -52,7 +52,8 @@ struct CorpusHashes {
     }
     void Print(std::string_view name) const {
         std::printf("%.*s %d %016llx %016llx\n", static_cast<int>(name.size()), name.data(), count,
-                    static_cast<unsigned long long>(arguments.Value()), static_cast<unsigned long long>(results.Value()));
+                    static_cast<unsigned long long>(arguments.Value()),
+                    static_cast<unsigned long long>(results.Value()));
     }
 };
 
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
             Summarize();
             if (argc == 2) SummarizeHardCases(argv[1]);
         } else {
-            std::fprintf(stderr, "usage: math_corpus [HARD-CASES-FILE] | math_corpus --dump FUNCTION | math_corpus --path\n");
+            std::fprintf(stderr,
+                         "usage: math_corpus [HARD-CASES-FILE] | math_corpus --dump FUNCTION | math_corpus --path\n");
             return 2;
         }
     } catch (const std::exception& e) {

@@ -151,8 +151,7 @@ void TestNoResultWanted(IDispatch* eval) {
     HRESULT hr = eval->Invoke(DispidOf(L"Eval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
                               nullptr, nullptr);
     VariantClear(&argument);
-    Expect(hr == S_OK && EvalOrNaN(eval, L"mintornoresult") == 3, "arguments: method call without a result",
-           HexOf(hr));
+    Expect(hr == S_OK && EvalOrNaN(eval, L"mintornoresult") == 3, "arguments: method call without a result", HexOf(hr));
 }
 
 // Under a locale whose decimal separator is a comma the platform's default

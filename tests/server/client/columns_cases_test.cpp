@@ -103,8 +103,8 @@ bool ReferenceAgrees(IDispatch* eval, const std::vector<std::wstring>& setup, co
     // missing-value marker, which no line may use: such a value is only
     // placed beyond 1e308.
     const bool huge = std::fabs(value) > 1e308;
-    const std::wstring test = huge ? (value > 0 ? L"mintorlast>1e308" : L"mintorlast<(-1e308)")
-                                   : L"mintorlast==(" + Literal(value) + L")";
+    const std::wstring test =
+        huge ? (value > 0 ? L"mintorlast>1e308" : L"mintorlast<(-1e308)") : L"mintorlast==(" + Literal(value) + L")";
     return EvalOrNaN(eval, L"dec;fix(-1);" + test) == 1;
 }
 
@@ -126,8 +126,8 @@ void TestColumnsOverCases(const std::wstring& dllPath) {
             for (const TableLine& line : group.lines) {
                 if (!Usable(line.input)) break;
                 const std::wstring formula = Widened(line.input);
-                VARIANT arguments[4] = {ArrayOf(TextArray(setup)), ArrayOf(Cells()),
-                                        ArrayOf(TextArray({L"mq", L"mr"})), Text(formula)};
+                VARIANT arguments[4] = {ArrayOf(TextArray(setup)), ArrayOf(Cells()), ArrayOf(TextArray({L"mq", L"mr"})),
+                                        Text(formula)};
                 DISPPARAMS params{arguments, nullptr, 4, 0};
                 VARIANT result;
                 VariantInit(&result);

@@ -77,9 +77,7 @@ struct Call {
     VARIANT result;
     EXCEPINFO exception{};
     UINT argumentError = 99;
-    std::wstring Description() const {
-        return exception.bstrDescription != nullptr ? exception.bstrDescription : L"";
-    }
+    std::wstring Description() const { return exception.bstrDescription != nullptr ? exception.bstrDescription : L""; }
     ~Call() {
         VariantClear(&result);
         SysFreeString(exception.bstrSource);
@@ -95,9 +93,9 @@ void CallColumns(IDispatch* eval, std::vector<VARIANT> arguments, Call& call, st
     DISPPARAMS params{reversed.data(), named.empty() ? nullptr : named.data(), static_cast<UINT>(reversed.size()),
                       static_cast<UINT>(named.size())};
     VariantInit(&call.result);
-    call.hr = eval->Invoke(DispidOf(L"EvalColumns"), IID_NULL, LOCALE_USER_DEFAULT,
-                           DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &call.result, &call.exception,
-                           &call.argumentError);
+    call.hr =
+        eval->Invoke(DispidOf(L"EvalColumns"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                     &params, &call.result, &call.exception, &call.argumentError);
 }
 
 // The result's cells, with its bounds checked: rows from rowLower, one
@@ -210,8 +208,9 @@ void TestAgainstEvaluate(IDispatch* eval) {
         for (Row& row : rows) cells.push_back(row.cells);
         VARIANT setup = formula.setup != nullptr ? Text(formula.setup) : Kind(VT_EMPTY);
         Call call;
-        CallColumns(eval, {Text(formula.line), ArrayArgument(Names({L"a", L"b", L"c"})),
-                           ArrayArgument(Table(cells, 3)), setup},
+        CallColumns(eval,
+                    {Text(formula.line), ArrayArgument(Names({L"a", L"b", L"c"})), ArrayArgument(Table(cells, 3)),
+                     setup},
                     call);
         std::vector<VARIANT> out;
         const std::string name = "columns: \"" + Utf8Of(formula.line) + "\"";
@@ -346,26 +345,46 @@ void TestBadArguments(IDispatch* eval) {
     VARIANT date = Kind(VT_DATE);
     V_DATE(&date) = 46390;
     Case cases[] = {
-        {"a 3-D array", {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), ArrayArgument(SafeArrayCreate(VT_VARIANT, 3, cube))},
-         DISP_E_TYPEMISMATCH, L"must be a 2-D array (rows by columns), not one of 3 dimensions"},
-        {"an array of arrays", {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), ArrayArgument(ragged)},
-         DISP_E_TYPEMISMATCH, L"an array of arrays is none"},
-        {"a number for the values", {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), Number(3)}, DISP_E_TYPEMISMATCH,
+        {"a 3-D array",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), ArrayArgument(SafeArrayCreate(VT_VARIANT, 3, cube))},
+         DISP_E_TYPEMISMATCH,
+         L"must be a 2-D array (rows by columns), not one of 3 dimensions"},
+        {"an array of arrays",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), ArrayArgument(ragged)},
+         DISP_E_TYPEMISMATCH,
+         L"an array of arrays is none"},
+        {"a number for the values",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), Number(3)},
+         DISP_E_TYPEMISMATCH,
          L"vValues must be a 2-D array of Variant or Double"},
-        {"fewer names than columns", {Text(L"a"), ArrayArgument(Names({L"a"})), values()}, E_INVALIDARG,
+        {"fewer names than columns",
+         {Text(L"a"), ArrayArgument(Names({L"a"})), values()},
+         E_INVALIDARG,
          L"vNames has 1 names for the 2 columns of vValues"},
-        {"a keyword as a name", {Text(L"a"), ArrayArgument(Names({L"a", L"Sin"})), values()}, E_INVALIDARG,
+        {"a keyword as a name",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"Sin"})), values()},
+         E_INVALIDARG,
          L"\"Sin\" is a built-in word"},
-        {"a name hidden by a setup function", {Text(L"a"), ArrayArgument(Names({L"a", L"f"})), values(), Text(L"f:=x+1")},
-         E_INVALIDARG, L"\"f\" is a user function of the setup lines"},
-        {"no name at all", {Text(L"a"), ArrayArgument(Names({L"a", L"2b"})), values()}, E_INVALIDARG,
+        {"a name hidden by a setup function",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"f"})), values(), Text(L"f:=x+1")},
+         E_INVALIDARG,
+         L"\"f\" is a user function of the setup lines"},
+        {"no name at all",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"2b"})), values()},
+         E_INVALIDARG,
          L"\"2b\" is no name a formula can use"},
-        {"a name twice", {Text(L"a"), ArrayArgument(Names({L"a", L"a"})), values()}, E_INVALIDARG,
+        {"a name twice",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"a"})), values()},
+         E_INVALIDARG,
          L"\"a\" is given twice"},
-        {"a name that is no text", {Text(L"a"), Number(1), values()}, DISP_E_TYPEMISMATCH,
+        {"a name that is no text",
+         {Text(L"a"), Number(1), values()},
+         DISP_E_TYPEMISMATCH,
          L"vNames must be a text or a list of texts"},
-        {"a failing setup line", {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), values(), Text(L"2+")},
-         E_INVALIDARG, L"vSetup: line 1 failed: Syntax Error: value"},
+        {"a failing setup line",
+         {Text(L"a"), ArrayArgument(Names({L"a", L"b"})), values(), Text(L"2+")},
+         E_INVALIDARG,
+         L"vSetup: line 1 failed: Syntax Error: value"},
     };
     for (Case& c : cases) {
         Call call;
@@ -379,7 +398,8 @@ void TestBadArguments(IDispatch* eval) {
     }
     Call call;
     CallColumns(eval, {date, ArrayArgument(Names({L"a", L"b"})), values()}, call);
-    Expect(call.hr == DISP_E_TYPEMISMATCH && call.argumentError == 2, "columns: a date for the formula is a type mismatch",
+    Expect(call.hr == DISP_E_TYPEMISMATCH && call.argumentError == 2,
+           "columns: a date for the formula is a type mismatch",
            HexOf(call.hr) + " argument " + std::to_string(call.argumentError));
     Call few;
     CallColumns(eval, {Text(L"a"), ArrayArgument(Names({L"a"}))}, few);
@@ -394,8 +414,7 @@ void TestNamedArguments(IDispatch* eval) {
                         const_cast<LPOLESTR>(L"sFormula")};
     DISPID ids[5] = {};
     HRESULT hr = eval->GetIDsOfNames(IID_NULL, names, 5, LOCALE_USER_DEFAULT, ids);
-    Expect(hr == S_OK && ids[0] == DispidOf(L"EvalColumns") && ids[1] == 3 && ids[2] == 2 && ids[3] == 1 &&
-               ids[4] == 0,
+    Expect(hr == S_OK && ids[0] == DispidOf(L"EvalColumns") && ids[1] == 3 && ids[2] == 2 && ids[3] == 1 && ids[4] == 0,
            "columns: GetIDsOfNames of the parameters", HexOf(hr));
     std::vector<std::vector<VARIANT>> cells = {{Number(2)}, {Number(5)}};
     // By place: the formula; by name: setup, values, names.

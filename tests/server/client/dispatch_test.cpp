@@ -47,7 +47,8 @@ void TestInterfaces(IDispatch* eval, IDispatch* classic) {
         IDispatch* object;
         GUID described;
     };
-    for (const Case& c : {Case{"IEvaluator", eval, mintor::IID_IEvaluator}, Case{"IEVAL", classic, mintor::IID_IEVAL}}) {
+    for (const Case& c :
+         {Case{"IEvaluator", eval, mintor::IID_IEvaluator}, Case{"IEVAL", classic, mintor::IID_IEVAL}}) {
         UINT count = 7;
         HRESULT countResult = c.object->GetTypeInfoCount(&count);
         HRESULT infoResult = S_OK;
@@ -123,8 +124,8 @@ void TestInvokeErrors(IDispatch* eval, const char* label, DISPID unknownId) {
         V_VT(&result) = VT_I4;
         V_I4(&result) = 77;
         UINT argumentError = 99;
-        HRESULT hr = eval->Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, c.flags, &params, &result, nullptr,
-                                  &argumentError);
+        HRESULT hr =
+            eval->Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, c.flags, &params, &result, nullptr, &argumentError);
         bool ok = hr == c.expected && V_VT(&result) == VT_I4 && V_I4(&result) == 77 &&
                   (hr != DISP_E_TYPEMISMATCH || argumentError == 0);
         Expect(ok, std::string("dispatch: ") + label + " error for " + c.name, HexOf(hr));
@@ -181,12 +182,25 @@ void TestDispatch(const std::wstring& dllPath) {
         if (classic == nullptr) return Expect(false, "dispatch: IID_IEVAL answered");
         TestInterfaces(eval, classic);
         TestNames(classic, "IEVAL",
-                  {{L"Eval", 1}, {L"eval", 1}, {L"EVAL", 1}, {L"eVaL", 1}, {L"Evaluate", DISPID_UNKNOWN},
-                   {L"EvalText", DISPID_UNKNOWN}, {L"Eva", DISPID_UNKNOWN}, {L"", DISPID_UNKNOWN},
+                  {{L"Eval", 1},
+                   {L"eval", 1},
+                   {L"EVAL", 1},
+                   {L"eVaL", 1},
+                   {L"Evaluate", DISPID_UNKNOWN},
+                   {L"EvalText", DISPID_UNKNOWN},
+                   {L"Eva", DISPID_UNKNOWN},
+                   {L"", DISPID_UNKNOWN},
                    {L"Eval ", DISPID_UNKNOWN}});
         TestNames(eval, "IEvaluator",
-                  {{L"Eval", 1}, {L"EVAL", 1}, {L"EvalText", 2}, {L"evaltext", 2}, {L"EvalStrict", 3},
-                   {L"Evaluate", 4}, {L"EVALUATE", 4}, {L"EvalTex", DISPID_UNKNOWN}, {L"Value", DISPID_UNKNOWN},
+                  {{L"Eval", 1},
+                   {L"EVAL", 1},
+                   {L"EvalText", 2},
+                   {L"evaltext", 2},
+                   {L"EvalStrict", 3},
+                   {L"Evaluate", 4},
+                   {L"EVALUATE", 4},
+                   {L"EvalTex", DISPID_UNKNOWN},
+                   {L"Value", DISPID_UNKNOWN},
                    {L"", DISPID_UNKNOWN}});
         TestInvokeErrors(classic, "IEVAL", 2);
         TestInvokeErrors(eval, "IEvaluator", 6);

@@ -32,9 +32,9 @@ void TestEvalText(IDispatch* eval) {
         {L"chr(65)", L"A\t0x41\t 65"},
         {L"chr(128)", L"\u20ac\t0x80\t128"},  // the euro sign's place in code page 1252
         {L"chr(233)", L"\u00e9\t0xe9\t233"},
-        {L"0", L""},                           // character 0 ends the text
-        {L"dec;y", L"0"},                      // an error whose text is 0
-        {L"2+", L"Syntax Error: value"},       // an error whose text is its message
+        {L"0", L""},                      // character 0 ends the text
+        {L"dec;y", L"0"},                 // an error whose text is 0
+        {L"2+", L"Syntax Error: value"},  // an error whose text is its message
         {L"k:=2", L"Syntax Error: fn(x) = ..x.."},
         {L"f:=x*x+1", L"f := x*x+1"},
         {L"\u00a7", L"FIX = -1    RAD    DEC"},  // the section sign's command
@@ -119,11 +119,12 @@ std::wstring Describe(IDispatch* report) {
     ReadProperty(report, 2, failed);
     ReadProperty(report, 3, message);
     ReadProperty(report, 4, notes);
-    std::wstring description = (V_VT(&value) == VT_R8 ? std::to_wstring(V_R8(&value)) : L"?") + L" \"" +
-                               TextOf(text) + L"\" " +
-                               (V_VT(&failed) != VT_BOOL ? L"?" : V_BOOL(&failed) ? L"failed" : L"ok") + L" \"" +
-                               TextOf(message) + L"\" notes " +
-                               (V_VT(&notes) == VT_I4 ? std::to_wstring(V_I4(&notes)) : L"?");
+    std::wstring description =
+        (V_VT(&value) == VT_R8 ? std::to_wstring(V_R8(&value)) : L"?") + L" \"" + TextOf(text) + L"\" " +
+        (V_VT(&failed) != VT_BOOL ? L"?"
+         : V_BOOL(&failed)        ? L"failed"
+                                  : L"ok") +
+        L" \"" + TextOf(message) + L"\" notes " + (V_VT(&notes) == VT_I4 ? std::to_wstring(V_I4(&notes)) : L"?");
     for (VARIANT* part : {&value, &text, &failed, &message, &notes}) VariantClear(part);
     return description;
 }
@@ -162,10 +163,10 @@ void TestResults(IDispatch* eval) {
         DISPID id;
     };
     bool namesOk = true;
-    for (const NameCase& c : {NameCase{L"Value", DISPID_VALUE}, NameCase{L"text", 1}, NameCase{L"FAILED", 2},
-                              NameCase{L"Message", 3}, NameCase{L"NoteCount", 4}, NameCase{L"notekind", 5},
-                              NameCase{L"NoteAt", 6}, NameCase{L"NoteText", 7}, NameCase{L"notesNotKept", 8},
-                              NameCase{L"Eval", DISPID_UNKNOWN}}) {
+    for (const NameCase& c :
+         {NameCase{L"Value", DISPID_VALUE}, NameCase{L"text", 1}, NameCase{L"FAILED", 2}, NameCase{L"Message", 3},
+          NameCase{L"NoteCount", 4}, NameCase{L"notekind", 5}, NameCase{L"NoteAt", 6}, NameCase{L"NoteText", 7},
+          NameCase{L"notesNotKept", 8}, NameCase{L"Eval", DISPID_UNKNOWN}}) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
         DISPID id = 99;
         hr = succeeded->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
@@ -200,8 +201,9 @@ void TestNotes(IDispatch* eval) {
     const Case cases[] = {
         {L"1 ) )", L"unmatched-close@2: ')' closes no group | unmatched-close@4: ')' closes no group"},
         {L"y;1", L"hidden-error@0: a statement before ';' failed: Syntax Error: var y"},
-        {L"2 pi", L"dropped-operand@2: no operator before 'pi': the operand before it is dropped | "
-                  L"left-over@4: 1 value left for the next line"},
+        {L"2 pi",
+         L"dropped-operand@2: no operator before 'pi': the operand before it is dropped | "
+         L"left-over@4: 1 value left for the next line"},
         {L"#", L""},
     };
     for (const Case& c : cases) {
@@ -242,7 +244,8 @@ void TestNotesNotKept(IDispatch* eval) {
         {L"1" + std::wstring(8, L')'), 8, 0},
         {L"1" + std::wstring(9, L')'), 8, 1},
         {L"1" + std::wstring(40, L')'), 8, 32},
-        {L"sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)", 8, 3},  // ten extra arguments, the values they leave
+        {L"sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)+sin(1,2)", 8,
+         3},  // ten extra arguments, the values they leave
         {hidden + L"1", 8, 4},
         {hidden + L"y", 0, 0},  // the line's own error, not the twelve before it
         {L"2+3", 0, 0},

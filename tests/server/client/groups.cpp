@@ -12,7 +12,8 @@ std::vector<TestGroup>& Groups() {
 }  // namespace
 
 GroupRegistrar::GroupRegistrar(const wchar_t* name, Plain run) {
-    Groups().push_back({name, 0, [run](const std::wstring& dllPath, const std::vector<std::wstring>&) { run(dllPath); }});
+    Groups().push_back(
+        {name, 0, [run](const std::wstring& dllPath, const std::vector<std::wstring>&) { run(dllPath); }});
 }
 
 GroupRegistrar::GroupRegistrar(const wchar_t* name, WithTwoWords run) {

@@ -29,7 +29,10 @@ void TestBytes(IDispatch* eval) {
         {"a lone low surrogate as SUB", L"'\xDE00"sv, 26},
         {"U+0080, which the code page lacks, as SUB", L"'\u0080"sv, 26},
         {"text after an embedded NUL unseen", L"1+2\0+5"sv, 3},
-        {"a NUL first leaves an empty line", L"\0" L"12"sv, 0},
+        {"a NUL first leaves an empty line",
+         L"\0"
+         L"12"sv,
+         0},
     };
     for (const Case& c : cases) ExpectEval(eval, c.line, c.expected, std::string("narrowing: ") + c.name);
 }
@@ -77,8 +80,10 @@ void TestEveryPlace(IDispatch* eval) {
         wchar_t character;
         double expected;  // of "'" followed by it
     };
-    const Special specials[] = {{"euro sign", L'\u20ac', -128}, {"U+0101", L'\u0101', 26},
-                                {"U+0081", L'\u0081', -127}, {"e acute", L'\u00e9', -23}};
+    const Special specials[] = {{"euro sign", L'\u20ac', -128},
+                                {"U+0101", L'\u0101', 26},
+                                {"U+0081", L'\u0081', -127},
+                                {"e acute", L'\u00e9', -23}};
     for (const Special& special : specials) {
         const std::string wrong = FirstWrongPlace(eval, special.character, special.expected);
         Expect(wrong.empty(), std::string("narrowing: ") + special.name + " at every place of texts up to 40", wrong);
@@ -131,8 +136,8 @@ void TestEveryMethod(IDispatch* eval) {
     struct Case {
         const char* name;
         std::wstring_view line;
-        double value;           // Eval's, and EvalStrict's where the line holds
-        const wchar_t* text;    // EvalText's
+        double value;         // Eval's, and EvalStrict's where the line holds
+        const wchar_t* text;  // EvalText's
         bool fails;
     };
     // SUB is no name's character: the undefined name is empty.

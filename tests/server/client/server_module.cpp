@@ -68,8 +68,7 @@ HRESULT CallEval(IDispatch* eval, std::wstring_view expression, double& value) {
     return hr;
 }
 
-HRESULT CallMember(IDispatch* object, DISPID id, std::wstring_view expression, VARIANT& result,
-                   EXCEPINFO* exception) {
+HRESULT CallMember(IDispatch* object, DISPID id, std::wstring_view expression, VARIANT& result, EXCEPINFO* exception) {
     VARIANT argument;
     V_VT(&argument) = VT_BSTR;
     V_BSTR(&argument) = SysAllocStringLen(expression.data(), static_cast<UINT>(expression.size()));

@@ -70,8 +70,9 @@ bool StrictFailureIsOwn(const Worker& worker, int call) {
 bool ResultIsOwn(const Worker& worker, int call, bool fail) {
     std::wstring name = L"mintorthread" + std::to_wstring(worker.index);
     LONG closes = 1 + 2 * worker.index;
-    std::wstring line = fail ? UnknownName(worker, call)
-                             : name + L"=" + std::to_wstring(call) + std::wstring(static_cast<std::size_t>(closes), L')');
+    std::wstring line =
+        fail ? UnknownName(worker, call)
+             : name + L"=" + std::to_wstring(call) + std::wstring(static_cast<std::size_t>(closes), L')');
     std::wstring message = fail ? L"Syntax Error: var " + line : L"";
     LONG kept = fail ? 0 : std::min<LONG>(closes, 8);
     LONG notKept = fail ? 0 : closes - kept;

@@ -164,11 +164,10 @@ void TestClass(ITypeLib* library) {
     }
     INT firstFlags = 0;
     INT secondFlags = 0;
-    bool interfaces = attributes->cImplTypes == 2 &&
-                      ImplementedInterface(info, 0, firstFlags) == mintor::IID_IEvaluator &&
-                      (firstFlags & IMPLTYPEFLAG_FDEFAULT) &&
-                      ImplementedInterface(info, 1, secondFlags) == mintor::IID_IEVAL &&
-                      !(secondFlags & IMPLTYPEFLAG_FDEFAULT);
+    bool interfaces =
+        attributes->cImplTypes == 2 && ImplementedInterface(info, 0, firstFlags) == mintor::IID_IEvaluator &&
+        (firstFlags & IMPLTYPEFLAG_FDEFAULT) && ImplementedInterface(info, 1, secondFlags) == mintor::IID_IEVAL &&
+        !(secondFlags & IMPLTYPEFLAG_FDEFAULT);
     Expect(attributes->typekind == TKIND_COCLASS && (attributes->wTypeFlags & TYPEFLAG_FCANCREATE) && interfaces,
            "typelib: creatable coclass with IEvaluator as its default interface and IEVAL beside it");
     info->ReleaseTypeAttr(attributes);
@@ -211,8 +210,10 @@ void TestHelpStrings(ITypeLib* library) {
             for (UINT n = 1; n < count; ++n) {
                 if (text.find(names[n]) == std::wstring::npos) missing += " " + Utf8Of(names[n]) + " not named";
             }
-            Expect(missing.empty(), "typelib: " + type + "." + Utf8Of(count > 0 ? names[0] : L"?") +
-                                        "'s help string, naming its parameters", missing);
+            Expect(missing.empty(),
+                   "typelib: " + type + "." + Utf8Of(count > 0 ? names[0] : L"?") +
+                       "'s help string, naming its parameters",
+                   missing);
             for (BSTR name : names) SysFreeString(name);
             info->ReleaseFuncDesc(function);
         }
@@ -263,8 +264,9 @@ void TestObjectAnswersLibrary(ITypeLib* library, const GUID& iid, const char* la
         HRESULT hr = object->GetIDsOfNames(IID_NULL, names, count, LOCALE_USER_DEFAULT, ids);
         bool same = hr == S_OK && count > 0 && ids[0] == function->memid;
         for (UINT n = 1; n < count; ++n) same = same && ids[n] == static_cast<DISPID>(n - 1);
-        Expect(same, std::string("typelib: the ") + label + " object answers " + Utf8Of(count > 0 ? names[0] : L"?") +
-                         " and its parameters as the library numbers them",
+        Expect(same,
+               std::string("typelib: the ") + label + " object answers " + Utf8Of(count > 0 ? names[0] : L"?") +
+                   " and its parameters as the library numbers them",
                HexOf(hr) + " id " + std::to_string(ids[0]));
         for (BSTR name : names) SysFreeString(name);
         info->ReleaseFuncDesc(function);
