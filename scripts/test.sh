@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Python package and its
 # tests, a bounded fuzz run, both DLLs under Wine, the Windows ZIP made and
 # checked, and the WebAssembly build, its npm package and the calculator page
-# under node and in headless Chromium. Each stage's output goes to
+# under node and in headless Chromium, and that the C++ sources are formatted
+# as .clang-format says. Each stage's output goes to
 # build/logs/STAGE.log and is shown only when the stage fails; the run ends
 # with one line per stage and "N passed, N failed".
 #   MINTOR_FUZZ_SECONDS  length of the fuzz run (60)
@@ -22,4 +23,5 @@ fuzz          scripts/fuzz.sh ${MINTOR_FUZZ_SECONDS:-60}
 wine          tests/server/run.sh
 windows-zip   scripts/package-windows.sh
 web           scripts/web-tests.sh
+format        scripts/format.sh --check
 EOF_STAGES
