@@ -168,7 +168,9 @@ private:
             return KeepBelowTop(place);
         m_nTopPowComma = place + 1;
     }
-    void DropPowCommas(std::size_t place) {
+    // Out of line: every early end of a statement, inlined into the loop,
+    // asks OperatorsDroppedTo, so only its test belongs there.
+    [[MINTOR_OUT_OF_LINE]] void DropPowCommas(std::size_t place) {
         if (m_nLowerPowCommas == 0) [[likely]]
             m_nTopPowComma = 0;
         else DropLowerPowCommas(place);
