@@ -1,7 +1,9 @@
-// The engine's one inlining policy, named once for every hot path.
+// The one inlining policy, named once for every hot path (the engine's, and
+// the automation server's call into it).
 //
 // MINTOR_INLINE_STEP: a step of the per-character loop, or a small operation
-// those steps take on most characters, made part of its caller. The Linux
+// those steps take on most characters, made part of its caller; in the
+// server, the handler of the call nearly every client makes. The Linux
 // build inlines these of its own accord. The MinGW builds' calling
 // convention (more registers the callee must keep) makes the compiler judge
 // them too large there, and keep each a call with a frame of its own, saved

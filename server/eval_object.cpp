@@ -7,6 +7,7 @@
 #include "engine_entry.h"
 #include "eval_columns.h"
 #include "eval_result.h"
+#include "hot_path.h"
 #include "module.h"
 #include "server_ids.h"
 
@@ -25,7 +26,7 @@ HRESULT RaiseLineError(const std::string& message, EXCEPINFO* exception) {
 // what the line says, nor for an argument that is no line. Nearly every
 // client call is this one: it is made part of each Invoke that reaches it,
 // so that no frame of its own stands between Invoke and the engine.
-[[gnu::always_inline]] inline HRESULT CallEval(const EVAL&, const DispatchCall& call) {
+[[MINTOR_INLINE_STEP]] inline HRESULT CallEval(const EVAL&, const DispatchCall& call) {
     ExpressionArgument expression;
     HRESULT hr = ReadExpression(call, 0, expression);
     if (EvalTakesAsZero(hr, expression)) {
