@@ -16,6 +16,8 @@
 #include <string_view>
 #include <utility>
 
+#include "module.h"
+
 namespace mintor {
 
 struct DispatchParameter {
@@ -162,6 +164,22 @@ HRESULT InvokeMember(const Object& object, DISPID id, REFIID riid, WORD flags, D
     }
     (std::make_index_sequence<std::size(Table)>());
 }
+
+// The parts of IDispatch that every interface of the module answers from
+// its table and its type information alike. Interface names them:
+// TypeInterface, the IID of its type information, and DispatchTable(), its
+// members; Invoke is its own, as it reads the table as a template argument
+// (InvokeMember).
+template <typename Interface>
+struct TableDispatch : IDispatch {
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) final { return AnswerTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) final {
+        return AnswerTypeInfo(index, Interface::TypeInterface, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) final {
+        return FindDispatchIds(Interface::DispatchTable(), riid, names, count, ids);
+    }
+};
 
 // The text of a line argument. A string argument, or a reference to one, is
 // used in place: no copy and no conversion call on the common path. Any

@@ -41,14 +41,20 @@ HRESULT RaiseLineError(const std::string& message, EXCEPINFO* exception) {
     return S_OK;
 }
 
-// The result text itself (VT_BSTR): HEX, BIN and CHR output, listings,
-// messages.
-HRESULT CallEvalText(const EVAL&, const DispatchCall& call) {
+// The line the call's first argument gives, evaluated, with the parts of
+// its outcome asked for (OutcomeParts).
+HRESULT EvaluateLineArgument(const DispatchCall& call, unsigned parts, LineOutcome& outcome) {
     ExpressionArgument expression;
     HRESULT hr = ReadExpression(call, 0, expression);
     if (FAILED(hr)) return hr;
+    return EvaluateOnEngine(expression.Text().data(), expression.Text().size(), parts, outcome);
+}
+
+// The result text itself (VT_BSTR): HEX, BIN and CHR output, listings,
+// messages.
+HRESULT CallEvalText(const EVAL&, const DispatchCall& call) {
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), OutcomeText, outcome);
+    HRESULT hr = EvaluateLineArgument(call, OutcomeText, outcome);
     if (FAILED(hr)) return hr;
     return SetString(call.result, AllocWidenedString(outcome.text));
 }
@@ -57,11 +63,8 @@ HRESULT CallEvalText(const EVAL&, const DispatchCall& call) {
 // with the source "Mintor", the engine's message as the description and
 // LineFailedCode, and gives no result.
 HRESULT CallEvalStrict(const EVAL&, const DispatchCall& call) {
-    ExpressionArgument expression;
-    HRESULT hr = ReadExpression(call, 0, expression);
-    if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(), OutcomeMessage, outcome);
+    HRESULT hr = EvaluateLineArgument(call, OutcomeMessage, outcome);
     if (FAILED(hr)) return hr;
     if (outcome.failed) return RaiseLineError(outcome.message, call.exception);
     SetDouble(call.result, outcome.value);
@@ -71,12 +74,8 @@ HRESULT CallEvalStrict(const EVAL&, const DispatchCall& call) {
 // A new IEvalResult (VT_DISPATCH) holding the line's value, text, failed
 // flag, message and notes.
 HRESULT CallEvaluate(const EVAL&, const DispatchCall& call) {
-    ExpressionArgument expression;
-    HRESULT hr = ReadExpression(call, 0, expression);
-    if (FAILED(hr)) return hr;
     LineOutcome outcome;
-    hr = EvaluateOnEngine(expression.Text().data(), expression.Text().size(),
-                          OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
+    HRESULT hr = EvaluateLineArgument(call, OutcomeText | OutcomeMessage | OutcomeNotes, outcome);
     if (FAILED(hr)) return hr;
     IDispatch* report = nullptr;
     hr = EvalResult::Create(std::move(outcome), &report);
@@ -115,16 +114,6 @@ ULONG STDMETHODCALLTYPE ClassicEval::AddRef() { return m_owner.AddRef(); }
 
 ULONG STDMETHODCALLTYPE ClassicEval::Release() { return m_owner.Release(); }
 
-HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
-
-HRESULT STDMETHODCALLTYPE ClassicEval::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    return AnswerTypeInfo(index, IID_IEVAL, info);
-}
-
-HRESULT STDMETHODCALLTYPE ClassicEval::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    return FindDispatchIds(ClassicMembers(), riid, names, count, ids);
-}
-
 HRESULT STDMETHODCALLTYPE ClassicEval::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                               VARIANT* result, EXCEPINFO*, UINT* argumentError) {
     // IEVAL has never raised an exception of its own.
@@ -162,16 +151,6 @@ ULONG STDMETHODCALLTYPE EVAL::Release() {
     LONG left = InterlockedDecrement(&m_nReferences);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
-}
-
-HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
-
-HRESULT STDMETHODCALLTYPE EVAL::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    return AnswerTypeInfo(index, IID_IEvaluator, info);
-}
-
-HRESULT STDMETHODCALLTYPE EVAL::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    return FindDispatchIds(EvaluatorMembers(), riid, names, count, ids);
 }
 
 HRESULT STDMETHODCALLTYPE EVAL::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,

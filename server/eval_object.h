@@ -11,6 +11,7 @@
 #include <span>
 
 #include "dispatch.h"
+#include "server_ids.h"
 
 namespace mintor {
 
@@ -27,7 +28,7 @@ std::span<const DispatchMember<EVAL>> ClassicMembers();
 // IEVAL: a part of an EVAL object, living and dying with it: its references
 // are the object's, and its QueryInterface is the object's, so that the
 // object keeps one identity.
-struct ClassicEval final : IDispatch {
+struct ClassicEval final : TableDispatch<ClassicEval> {
     explicit ClassicEval(EVAL& owner) : m_owner(owner) {}
     ClassicEval(const ClassicEval&) = delete;
     ClassicEval& operator=(const ClassicEval&) = delete;
@@ -38,10 +39,8 @@ struct ClassicEval final : IDispatch {
     ULONG STDMETHODCALLTYPE Release() override;
 
     // IDispatch over ClassicMembers(); the type information is IEVAL's.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override;
+    static constexpr const GUID& TypeInterface = IID_IEVAL;
+    static std::span<const DispatchMember<EVAL>> DispatchTable() { return ClassicMembers(); }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
@@ -52,7 +51,7 @@ private:
 // An EVAL object carries no state of its own: every object talks to the one
 // engine of the process. It holds a lock on the module while it lives, so
 // that DllCanUnloadNow refuses while any object exists.
-struct EVAL final : IDispatch {
+struct EVAL final : TableDispatch<EVAL> {
     EVAL();
     ~EVAL();
     EVAL(const EVAL&) = delete;
@@ -68,10 +67,8 @@ struct EVAL final : IDispatch {
     ULONG STDMETHODCALLTYPE Release() override;
 
     // IDispatch over EvaluatorMembers(); the type information is IEvaluator's.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override;
+    static constexpr const GUID& TypeInterface = IID_IEvaluator;
+    static std::span<const DispatchMember<EVAL>> DispatchTable() { return EvaluatorMembers(); }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 

@@ -120,16 +120,6 @@ ULONG STDMETHODCALLTYPE EvalResult::Release() {
     return static_cast<ULONG>(left);
 }
 
-HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfoCount(UINT* count) { return AnswerTypeInfoCount(count); }
-
-HRESULT STDMETHODCALLTYPE EvalResult::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    return AnswerTypeInfo(index, IID_IEvalResult, info);
-}
-
-HRESULT STDMETHODCALLTYPE EvalResult::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    return FindDispatchIds(EvalResultMembers(), riid, names, count, ids);
-}
-
 HRESULT STDMETHODCALLTYPE EvalResult::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                              VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     return InvokeMember<Members>(*this, id, riid, flags, params, result, exception, argumentError);

@@ -8,6 +8,7 @@
 
 #include "dispatch.h"
 #include "engine_entry.h"
+#include "server_ids.h"
 
 namespace mintor {
 
@@ -19,7 +20,7 @@ std::span<const DispatchMember<EvalResult>> EvalResultMembers();
 // own report, not a view of the engine, which later lines change. It holds
 // a lock on the module while it lives, as EVAL objects do, since its code
 // is the module's.
-struct EvalResult final : IDispatch {
+struct EvalResult final : TableDispatch<EvalResult> {
     // A new object holding outcome, handed out as its IDispatch.
     static HRESULT Create(LineOutcome&& outcome, IDispatch** object);
 
@@ -30,10 +31,8 @@ struct EvalResult final : IDispatch {
 
     // IDispatch over EvalResultMembers(); read-only, so a property put
     // finds no member.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override;
+    static constexpr const GUID& TypeInterface = IID_IEvalResult;
+    static std::span<const DispatchMember<EvalResult>> DispatchTable() { return EvalResultMembers(); }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
