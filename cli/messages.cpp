@@ -42,23 +42,25 @@ void AppendIndent(std::string& out, std::string_view line, std::uint32_t at) {
 
 }  // namespace
 
-void LineOrigin::AppendPrefix(std::string& out) const {
-    if (m_sFile.empty()) {
-        out.append("mintor: ");
-        return;
-    }
+// "FILE:LINE" of a line read from a file; false, with nothing written, for
+// a line of the command line or the prompt, which has no place.
+bool LineOrigin::AppendPlace(std::string& out) const {
+    if (m_sFile.empty()) return false;
     out.append(m_sFile).push_back(':');
     AppendCount(out, m_nLine);
-    out.append(": ");
+    return true;
+}
+
+void LineOrigin::AppendPrefix(std::string& out) const {
+    const bool placed = AppendPlace(out);
+    out.append(placed ? ": " : "mintor: ");
 }
 
 void LineOrigin::AppendNotePrefix(std::string& out, std::uint32_t at) const {
-    if (m_sFile.empty()) {
+    if (!AppendPlace(out)) {
         out.append("mintor: note: ");
         return;
     }
-    out.append(m_sFile).push_back(':');
-    AppendCount(out, m_nLine);
     out.push_back(':');
     AppendCount(out, std::size_t{at} + 1);
     out.append(": note: ");

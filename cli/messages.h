@@ -41,6 +41,8 @@ public:
     void AppendNotePrefix(std::string& out, std::uint32_t at) const;
 
 private:
+    bool AppendPlace(std::string& out) const;
+
     std::string_view m_sFile;  // empty for arguments
     std::size_t m_nLine = 0;
 };
