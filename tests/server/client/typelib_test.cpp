@@ -173,6 +173,22 @@ void TestClass(ITypeLib* library) {
     info->ReleaseTypeAttr(attributes);
     info->Release();
 }
+// Each function member of a type with its names, the member's first and
+// then its parameters' (a type library keeps at most a few).
+template <typename Visit>
+void ForEachFunction(ITypeInfo* info, const TYPEATTR& attributes, Visit visit) {
+    for (UINT i = 0; i < attributes.cFuncs; ++i) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &function))) continue;
+        BSTR names[8] = {};
+        UINT count = 0;
+        info->GetNames(function->memid, names, 8, &count);
+        visit(*function, names, count);
+        for (BSTR name : names) SysFreeString(name);
+        info->ReleaseFuncDesc(function);
+    }
+}
+
 std::wstring HelpOf(ITypeInfo* info, MEMBERID member) {
     BSTR help = nullptr;
     info->GetDocumentation(member, nullptr, &help, nullptr, nullptr);
@@ -199,13 +215,8 @@ void TestHelpStrings(ITypeLib* library) {
         }
         const std::string type = Utf8Of(NameOf(info, MEMBERID_NIL));
         Expect(!HelpOf(info, MEMBERID_NIL).empty(), "typelib: " + type + " has a help string");
-        for (UINT i = 0; i < attributes->cFuncs; ++i) {
-            FUNCDESC* function = nullptr;
-            if (FAILED(info->GetFuncDesc(i, &function))) continue;
-            BSTR names[8] = {};
-            UINT count = 0;
-            info->GetNames(function->memid, names, 8, &count);
-            const std::wstring text = HelpOf(info, function->memid);
+        ForEachFunction(info, *attributes, [&](const FUNCDESC& function, BSTR* names, UINT count) {
+            const std::wstring text = HelpOf(info, function.memid);
             std::string missing = text.empty() ? "no help string" : "";
             for (UINT n = 1; n < count; ++n) {
                 if (text.find(names[n]) == std::wstring::npos) missing += " " + Utf8Of(names[n]) + " not named";
@@ -214,9 +225,7 @@ void TestHelpStrings(ITypeLib* library) {
                    "typelib: " + type + "." + Utf8Of(count > 0 ? names[0] : L"?") +
                        "'s help string, naming its parameters",
                    missing);
-            for (BSTR name : names) SysFreeString(name);
-            info->ReleaseFuncDesc(function);
-        }
+        });
         info->ReleaseTypeAttr(attributes);
         info->Release();
     }
@@ -254,23 +263,16 @@ void TestObjectAnswersLibrary(ITypeLib* library, const GUID& iid, const char* la
         if (info != nullptr) info->Release();
         return Expect(false, std::string("typelib: ") + label + " found for its object");
     }
-    for (UINT i = 0; i < attributes->cFuncs; ++i) {
-        FUNCDESC* function = nullptr;
-        if (FAILED(info->GetFuncDesc(i, &function))) continue;
-        BSTR names[8] = {};
-        UINT count = 0;
-        info->GetNames(function->memid, names, 8, &count);
+    ForEachFunction(info, *attributes, [&](const FUNCDESC& function, BSTR* names, UINT count) {
         DISPID ids[8] = {};
         HRESULT hr = object->GetIDsOfNames(IID_NULL, names, count, LOCALE_USER_DEFAULT, ids);
-        bool same = hr == S_OK && count > 0 && ids[0] == function->memid;
+        bool same = hr == S_OK && count > 0 && ids[0] == function.memid;
         for (UINT n = 1; n < count; ++n) same = same && ids[n] == static_cast<DISPID>(n - 1);
         Expect(same,
                std::string("typelib: the ") + label + " object answers " + Utf8Of(count > 0 ? names[0] : L"?") +
                    " and its parameters as the library numbers them",
                HexOf(hr) + " id " + std::to_string(ids[0]));
-        for (BSTR name : names) SysFreeString(name);
-        info->ReleaseFuncDesc(function);
-    }
+    });
     info->ReleaseTypeAttr(attributes);
     info->Release();
 }
